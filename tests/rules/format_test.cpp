@@ -1,0 +1,36 @@
+#include "rules/jet_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace tunewell {
+namespace {
+
+TEST(FormatJetSize, WholeAndHalfValuesWithEitherSeparator) {
+    struct Case { double size; const char* point; const char* comma; };
+    const Case cases[] = {
+        {120, "120", "120"},   {117, "117", "117"},       {117.5, "117.5", "117,5"},
+        {107, "107", "107"},   {169, "169", "169"},       {155.5, "155.5", "155,5"},
+        {1000, "1000", "1000"}, {0.5, "0.5", "0,5"},      {100, "100", "100"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatJetSize(c.size), c.point);
+        EXPECT_EQ(FormatJetSize(c.size, "."), c.point);
+        EXPECT_EQ(FormatJetSize(c.size, ","), c.comma);
+    }
+}
+
+TEST(FormatJetSize, SeparatorOfMoreThanOneByte) {
+    EXPECT_EQ(FormatJetSize(117.5, "\u066B"), "117\u066B" "5");  // Arabic decimal separator
+    EXPECT_EQ(FormatJetSize(120, "\u066B"), "120");
+}
+
+TEST(FormatJetSize, ComputedSizesShowAsTheRulesGiveThem) {
+    JetSetup tbs;
+    tbs.needles = Needles::Tbs;
+    EXPECT_EQ(FormatJetSize(CalculateMainJet(tbs).size), "117.5");
+    tbs.elevation = Elevation::From1000To2000;
+    EXPECT_EQ(FormatJetSize(CalculateMainJet(tbs).size, ","), "117");
+}
+
+}  // namespace
+}  // namespace tunewell

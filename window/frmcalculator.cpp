@@ -1,0 +1,188 @@
+#include "window/frmcalculator.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPixmap>
+#include <QStringList>
+
+#include <cmath>
+#include <initializer_list>
+#include <span>
+#include <utility>
+
+#include "rules/vocabulary.h"
+#include "ui_frmcalculator.h"
+
+using namespace tunewell;
+
+namespace {
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Ids are the option indexes, and the captions come from the rules' vocabulary.
+template <class Group>
+void BindGroup(QButtonGroup* group, std::initializer_list<QAbstractButton*> buttons) {
+    const std::span<const Choice> choices = ChoicesOf<Group>();
+    Q_ASSERT(buttons.size() == choices.size());
+    int id = 0;
+    for (QAbstractButton* button : buttons) {
+        group->setId(button, id);
+        button->setText(FromView(choices[static_cast<std::size_t>(id)].caption));
+        ++id;
+    }
+}
+
+template <class Group>
+Group CheckedOf(const QButtonGroup* group) {
+    return static_cast<Group>(group->checkedId());
+}
+
+void SelectFirst(const QButtonGroup* group) {
+    group->button(0)->setChecked(true);
+}
+
+template <class Row, std::size_t N>
+QStringList ListTexts(const std::array<Row, N>& rows) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(N));
+    for (const Row& row : rows) texts << FromView(row.text);
+    return texts;
+}
+
+}  // namespace
+
+frmCalculator::frmCalculator(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::frmCalculator>()) {
+    ui->setupUi(this);
+    setFixedSize(size());
+
+    const std::pair<QWidget*, double> boldFonts[] = {
+        {ui->lblDirections, 12}, {ui->lblPipes, 9.75}, {ui->lblAirFilter, 9.75}, {ui->lblJets, 9.75}, {ui->txtJets, 24}};
+    for (const auto& [widget, points] : boldFonts) {
+        QFont boldFont = font();
+        boldFont.setPointSizeF(points);
+        boldFont.setBold(true);
+        widget->setFont(boldFont);
+    }
+
+    for (QComboBox* box : {ui->cmbPipes, ui->cmbAF}) {
+        box->setCompleter(nullptr);  // completion would rewrite what the user typed
+    }
+    ui->cmbPipes->addItems(ListTexts(kPipeBrands));
+    ui->cmbAF->addItems(ListTexts(kAirFilters));
+    ui->cmbPipes->setCurrentIndex(-1);
+    ui->cmbAF->setCurrentIndex(-1);
+
+    ui->chkDrilled->setText(FromView(kAirboxDrilled.caption));
+    BindGroup<PipeCondition>(ui->Option1, {ui->Option1_0, ui->Option1_1, ui->Option1_2, ui->Option1_3});
+    BindGroup<Needles>(ui->Option2, {ui->Option2_0, ui->Option2_1, ui->Option2_2});
+    BindGroup<PilotJets>(ui->Option3, {ui->Option3_0, ui->Option3_1, ui->Option3_2});
+    BindGroup<NeedleShims>(ui->Option4, {ui->Option4_0, ui->Option4_1, ui->Option4_2});
+    BindGroup<Elevation>(ui->Option5, {ui->Option5_0, ui->Option5_1, ui->Option5_2, ui->Option5_3, ui->Option5_4});
+    BindGroup<Snorkels>(ui->Option6, {ui->Option6_0, ui->Option6_1, ui->Option6_2});
+
+    const bool sharp = devicePixelRatioF() > 1;
+    QPixmap picture(sharp ? QStringLiteral(":/assets/picture/jets@2x.png") : QStringLiteral(":/assets/picture/jets.png"));
+    picture.setDevicePixelRatio(sharp ? 2 : 1);
+    ui->Image1->setPixmap(picture);
+
+    connect(ui->cmdCalculate, &QPushButton::clicked, this, &frmCalculator::calculate);
+    connect(ui->cmdReset, &QPushButton::clicked, this, &frmCalculator::reset);
+    // textEdited, unlike the combo's own signals, fires for the user's edits only: not for a
+    // choice from the list, nor for text the program sets.
+    connect(ui->cmbPipes->lineEdit(), &QLineEdit::textEdited, this, &frmCalculator::pipesEdited);
+
+    ui->cmdCalculate->setFocus();
+    load();
+}
+
+frmCalculator::~frmCalculator() = default;
+
+JetSetup frmCalculator::readSetup() const {
+    JetSetup setup;
+    setup.pipes = ui->cmbPipes->currentText().toStdString();
+    setup.pipeCondition = CheckedOf<PipeCondition>(ui->Option1);
+    setup.airFilter = ui->cmbAF->currentText().toStdString();
+    setup.airboxDrilled = ui->chkDrilled->isChecked();
+    setup.snorkels = CheckedOf<Snorkels>(ui->Option6);
+    setup.needles = CheckedOf<Needles>(ui->Option2);
+    setup.pilotJets = CheckedOf<PilotJets>(ui->Option3);
+    setup.needleShims = CheckedOf<NeedleShims>(ui->Option4);
+    setup.elevation = CheckedOf<Elevation>(ui->Option5);
+    return setup;
+}
+
+void frmCalculator::load() {
+    JetBreakdown base;
+    base.base = kBaseJetSize;
+    showBreakdown(base);
+}
+
+void frmCalculator::calculate() {
+    const JetBreakdown breakdown = ExplainMainJet(readSetup());
+    if (breakdown.forceStockCondition) SelectFirst(ui->Option1);
+    showBreakdown(breakdown);
+}
+
+void frmCalculator::reset() {
+    load();
+    for (const QButtonGroup* group : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->Option5, ui->Option6})
+        SelectFirst(group);
+    ui->chkDrilled->setChecked(false);
+}
+
+void frmCalculator::pipesEdited() {
+    SelectFirst(ui->Option1);
+}
+
+void frmCalculator::unload() {
+    QCoreApplication::quit();
+}
+
+void frmCalculator::closeEvent(QCloseEvent* event) {
+    event->accept();
+    unload();
+}
+
+void frmCalculator::showBreakdown(const JetBreakdown& breakdown) {
+    ui->txtJets->setText(formatSize(breakdown.Total()));
+
+    QStringList lines{tr("Base %1").arg(formatSize(breakdown.base))};
+    if (breakdown.stepCount > 0) {
+        for (const JetStep& step : std::span(breakdown.steps).first(breakdown.stepCount)) {
+            const QString sign = step.adjustment > 0 ? QStringLiteral("+") : QStringLiteral("\u2212");
+            const QString amount = sign + formatSize(std::fabs(step.adjustment));
+            const QString title = stageTitle(step.stage);
+            const QString caption = FromView(step.caption);
+            lines << (title.isEmpty() ? tr("%1 %2").arg(caption, amount) : tr("%1: %2 %3").arg(title, caption, amount));
+        }
+        lines << tr("Total %1").arg(ui->txtJets->text());
+    }
+    ui->txtJets->setToolTip(lines.join(QLatin1Char('\n')));
+}
+
+QString frmCalculator::stageTitle(Stage stage) const {
+    switch (stage) {
+    case Stage::Pipes: return ui->lblPipes->text();
+    case Stage::Baffles: return ui->FraGuts->title();
+    case Stage::AirFilter: return ui->lblAirFilter->text();
+    case Stage::AirboxDrilled: return {};  // its caption says it all
+    case Stage::Snorkels: return ui->frmSnorkels->title();
+    case Stage::Needles: return ui->fraNeedles->title();
+    case Stage::PilotJets: return ui->fraPilots->title();
+    case Stage::NeedleShims: return ui->fraShims->title();
+    case Stage::Elevation: return ui->fraElevation->title().simplified();
+    }
+    return {};
+}
+
+QString frmCalculator::formatSize(double size) const {
+    return QString::fromStdString(FormatJetSize(size, QLocale::system().decimalPoint().toStdString()));
+}
