@@ -57,7 +57,7 @@ public:
         switch (part) {
         case SC_GroupBoxLabel: {
             const int width = box->text.isEmpty() ? 0 : metrics.horizontalAdvance(box->text) + 2 * kCaptionPadding;
-            return visualRect(box->direction, box->rect, QRect(kCaptionIndent, 0, width, metrics.height()));
+            return visualRect(box->direction, box->rect, QRect(kCaptionIndent, 0, width, metrics.height() + 1));
         }
         case SC_GroupBoxFrame:
             return box->rect.adjusted(0, metrics.height() / 2, 0, 0);
@@ -90,25 +90,25 @@ private:
     static constexpr int kCaptionIndent = 6;
     static constexpr int kCaptionPadding = 2;
 
-    // Breaks only at spaces, so "(Non-Vorne/Tull)" stays whole on its line.
-    static QString WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int width) {
-        QStringList lines;
-        QString line;
-        for (const QString& word : text.split(QLatin1Char(' '))) {
-            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
-                lines << line;
-                line = word;
-            } else {
-                line = longer;
-            }
-        }
-        lines << line;
-        return lines.join(QLatin1Char('\n'));
-    }
 };
 
 }  // namespace
+
+QString WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
 
 QStyle* CreateDialogStyle() { return new DialogStyle; }
 

@@ -1,0 +1,65 @@
+#pragma once
+
+// A user at the keyboard and mouse: every action goes through real input events to the
+// widgets, never through the window's slots.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+namespace tunewell::testing {
+
+// On the indicator: a click beside a short caption misses the button, as it would for a user.
+inline void Click(QAbstractButton* button) {
+    QPoint where = button->rect().center();
+    if (qobject_cast<QRadioButton*>(button) || button->inherits("QCheckBox")) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool radio = qobject_cast<QRadioButton*>(button);
+        where = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                                &option, button).center();
+    }
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
+}
+
+// Opens the drop-down list (F4) and clicks the entry, as a user choosing from it does. The
+// pointer moves onto the entry first: the list takes the hovered entry as the one clicked.
+inline bool ChooseFromList(QComboBox* box, int row) {
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_F4);
+    QAbstractItemView* list = box->view();
+    if (!QTest::qWaitFor([&] { return list->isVisible(); }, 2000)) return false;
+    const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseMove(list->viewport(), item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+    return QTest::qWaitFor([&] { return !list->isVisible(); }, 2000);
+}
+
+inline void TypeInto(QWidget* widget, const QString& text) {
+    widget->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(widget, text);
+}
+
+inline void SelectAll(QWidget* widget) {
+    widget->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+}
+
+inline void Paste(QWidget* widget, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    widget->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+}
+
+inline void Cut(QWidget* widget) {
+    SelectAll(widget);
+    QTest::keyClick(widget, Qt::Key_X, Qt::ControlModifier);
+}
+
+}  // namespace tunewell::testing
