@@ -72,13 +72,13 @@ frmCalculator::frmCalculator(QWidget* parent)
         widget->setFont(boldFont);
     }
 
-    for (QComboBox* box : {ui->cmbPipes, ui->cmbAF}) {
-        box->setCompleter(nullptr);  // completion would rewrite what the user typed
-    }
     ui->cmbPipes->addItems(ListTexts(kPipeBrands));
     ui->cmbAF->addItems(ListTexts(kAirFilters));
-    ui->cmbPipes->setCurrentIndex(-1);
-    ui->cmbAF->setCurrentIndex(-1);
+    for (QComboBox* box : {ui->cmbPipes, ui->cmbAF}) {
+        box->setCompleter(nullptr);             // completion would rewrite what the user typed
+        box->setMaxVisibleItems(box->count());  // short lists: no scroll bar for the last entry
+        box->setCurrentIndex(-1);
+    }
 
     ui->chkDrilled->setText(FromView(kAirboxDrilled.caption));
     BindGroup<PipeCondition>(ui->Option1, {ui->Option1_0, ui->Option1_1, ui->Option1_2, ui->Option1_3});

@@ -35,7 +35,9 @@ inline bool ChooseFromList(QComboBox* box, int row) {
     QTest::keyClick(box, Qt::Key_F4);
     QAbstractItemView* list = box->view();
     if (!QTest::qWaitFor([&] { return list->isVisible(); }, 2000)) return false;
-    const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
+    const QModelIndex entry = list->model()->index(row, 0);
+    list->scrollTo(entry);  // as a user scrolls a long list; ours show every entry at once
+    const QPoint item = list->visualRect(entry).center();
     QTest::mouseMove(list->viewport(), item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
     return QTest::qWaitFor([&] { return !list->isVisible(); }, 2000);

@@ -1,0 +1,70 @@
+# Installs the program with its desktop entry, icons and AppStream metadata, generates every
+# file that shows the version from the project() call, and builds the Debian package.
+
+include(GNUInstallDirs)
+
+set(_pkg_src "${CMAKE_CURRENT_LIST_DIR}")
+set(_pkg_out "${PROJECT_BINARY_DIR}/packaging")
+
+set(TUNEWELL_RELEASE_DATE "2026-12-18")
+# Shown by menus, software centers and the package manager, so written in TUNEWELL_LANGUAGE.
+set(TUNEWELL_GENERIC_NAME "Main Jet Calculator")
+set(TUNEWELL_SUMMARY "Recommend the carburetor main jet size for a Triumph motorcycle")
+
+# Windows wants four plain numbers. The version's fields keep their leading zeros in CMake
+# ("04", "0002"), and its third field is the build number, which Windows shows last.
+math(EXPR _major "${PROJECT_VERSION_MAJOR}")
+math(EXPR _minor "${PROJECT_VERSION_MINOR}")
+math(EXPR _build "${PROJECT_VERSION_PATCH}")
+set(TUNEWELL_VERSION_COMMAS "${_major},${_minor},0,${_build}")
+
+# Windows names a language by number; only the one the program is written in is needed.
+if(TUNEWELL_LANGUAGE STREQUAL "en-US")
+    set(TUNEWELL_RC_LANGUAGE_HEX "0409")
+else()
+    message(FATAL_ERROR "No Windows language number known for ${TUNEWELL_LANGUAGE}")
+endif()
+math(EXPR TUNEWELL_RC_PRIMARY_LANGUAGE "0x${TUNEWELL_RC_LANGUAGE_HEX} & 0x3ff" OUTPUT_FORMAT HEXADECIMAL)
+math(EXPR TUNEWELL_RC_SUBLANGUAGE "0x${TUNEWELL_RC_LANGUAGE_HEX} >> 10" OUTPUT_FORMAT HEXADECIMAL)
+
+configure_file("${_pkg_src}/version.h.in" "${_pkg_out}/include/tunewell_version.h" @ONLY)
+configure_file("${_pkg_src}/tunewell.desktop.in" "${_pkg_out}/${TUNEWELL_APP_ID}.desktop" @ONLY)
+configure_file("${_pkg_src}/tunewell.metainfo.xml.in" "${_pkg_out}/${TUNEWELL_APP_ID}.metainfo.xml" @ONLY)
+configure_file("${_pkg_src}/tunewell.rc.in" "${_pkg_out}/tunewell.rc" @ONLY)
+
+target_include_directories(tunewell PRIVATE "${_pkg_out}/include")
+if(WIN32)
+    target_sources(tunewell PRIVATE "${_pkg_out}/tunewell.rc")
+endif()
+
+install(TARGETS tunewell RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(FILES "${_pkg_out}/${TUNEWELL_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${_pkg_out}/${TUNEWELL_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+foreach(_size 16 32 48)
+    install(FILES "${PROJECT_SOURCE_DIR}/assets/icon/tunewell-${_size}.png"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps"
+        RENAME "${TUNEWELL_APP_ID}.png")
+endforeach()
+install(FILES "${PROJECT_SOURCE_DIR}/assets/icon/tunewell.svg"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+    RENAME "${TUNEWELL_APP_ID}.svg")
+
+# Debian wants a lower-case package name.
+set(CPACK_PACKAGE_NAME tunewell)
+set(CPACK_PACKAGE_VENDOR "${PROJECT_NAME}")
+set(CPACK_PACKAGE_CONTACT "Tunewell developers <developers@tunewell.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TUNEWELL_SUMMARY}")
+# Debian shows the long description as written, so it is wrapped here.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Describe the bike's setup in one window (exhaust pipes and their baffles,"
+    "air filter, airbox, needles, pilot jet, needle shims, riding elevation),"
+    "press Calculate and read the recommended main jet size, exact to the half"
+    "size.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, out of dpkg-shlibdeps' sight: the dialog font's free substitute, and
+# Qt's X11 platform plug-in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins")
+include(CPack)

@@ -1,0 +1,20 @@
+# Shared by the packaging tests: a private scratch folder and a staged install.
+set -euo pipefail
+
+app_id="io.github.tunewell.Tunewell"
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/tunewell-packaging.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Installs the build into $scratch/stage as a package manager would, under /usr.
+stage_install() {
+    local build="$1"
+    DESTDIR="$scratch/stage" "${CMAKE_COMMAND:-cmake}" --install "$build" --prefix /usr >"$scratch/install.log" \
+        || { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
+    stage="$scratch/stage/usr"
+}

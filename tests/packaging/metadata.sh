@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The installed desktop entry and AppStream metadata pass their validators, and point at the
+# program, icon and entry that are really installed, with the project's version.
+source "$(dirname "$0")/lib.sh"
+version="$2"
+stage_install "$1"
+
+desktop="$stage/share/applications/$app_id.desktop"
+metainfo="$stage/share/metainfo/$app_id.metainfo.xml"
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+appstreamcli validate --no-net --no-color "$metainfo" || fail "appstreamcli rejects $metainfo"
+
+key() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(key Exec)" = tunewell ] && [ -x "$stage/bin/tunewell" ] || fail "Exec=$(key Exec) is not the installed program"
+[ "$(key Icon)" = "$app_id" ] || fail "Icon=$(key Icon) is not the app id"
+for size in 16x16 32x32 48x48; do
+    [ -f "$stage/share/icons/hicolor/$size/apps/$(key Icon).png" ] || fail "no $size icon named $(key Icon)"
+done
+
+python3 - "$metainfo" "$app_id" "$version" <<'PY' || fail "metainfo does not match the install"
+import sys, xml.etree.ElementTree as ET
+path, app_id, version = sys.argv[1:]
+root = ET.parse(path).getroot()
+problems = []
+if root.findtext("id") != app_id:
+    problems.append(f"id {root.findtext('id')!r}")
+if root.findtext("launchable[@type='desktop-id']") != app_id + ".desktop":
+    problems.append(f"launchable {root.findtext('launchable')!r}")
+releases = [r.get("version") for r in root.iter("release")]
+if releases[:1] != [version]:
+    problems.append(f"newest release {releases[:1]!r}, not {version!r}")
+for p in problems:
+    print("metainfo:", p, file=sys.stderr)
+sys.exit(1 if problems else 0)
+PY
+echo "ok"
