@@ -16,6 +16,7 @@ constexpr const Row* FindRow(const std::array<Row, N>& rows, std::string_view te
     return nullptr;
 }
 
+// Records every non-zero adjustment; the breakdown the window explains a size with.
 class StepRecorder {
 public:
     explicit StepRecorder(JetBreakdown& breakdown) noexcept : breakdown_(breakdown) {}
@@ -24,15 +25,50 @@ public:
         if (adjustment == 0 || breakdown_.stepCount == breakdown_.steps.size()) return;
         breakdown_.steps[breakdown_.stepCount++] = JetStep{stage, caption, adjustment};
     }
-
-    template <class Group>
-    void Add(Stage stage, Group value) noexcept {
-        if (const Choice* choice = FindChoice(value)) Add(stage, choice->caption, choice->adjustment);
-    }
+    void ForceStockCondition() noexcept { breakdown_.forceStockCondition = true; }
 
 private:
     JetBreakdown& breakdown_;
 };
+
+// Only the sum: the same rules, without keeping the steps.
+class Totaller {
+public:
+    void Add(Stage, std::string_view, double adjustment) noexcept { result_.size += adjustment; }
+    void ForceStockCondition() noexcept { result_.forceStockCondition = true; }
+    JetResult Result() const noexcept { return result_; }
+
+private:
+    JetResult result_{kBaseJetSize, false};
+};
+
+template <class Sink, class Group>
+void AddChoice(Sink& sink, Stage stage, Group value) noexcept {
+    if (const Choice* choice = FindChoice(value)) sink.Add(stage, choice->caption, choice->adjustment);
+}
+
+// The rules themselves, once, for both the breakdown and the plain result.
+template <class Sink>
+void ApplyRules(const JetSetup& setup, Sink& sink) noexcept {
+    if (const PipeBrand* pipe = FindRow(kPipeBrands, setup.pipes)) {
+        sink.Add(Stage::Pipes, pipe->text, pipe->adjustment);
+        if (pipe->bafflesCount) AddChoice(sink, Stage::Baffles, setup.pipeCondition);
+        if (pipe->forcesStockCondition) sink.ForceStockCondition();
+    }
+
+    if (const AirFilter* filter = FindRow(kAirFilters, setup.airFilter)) {
+        sink.Add(Stage::AirFilter, filter->text, filter->adjustment);
+        if (filter->airboxCounts) {
+            if (setup.airboxDrilled) sink.Add(Stage::AirboxDrilled, kAirboxDrilled.caption, kAirboxDrilled.adjustment);
+            AddChoice(sink, Stage::Snorkels, setup.snorkels);
+        }
+    }
+
+    AddChoice(sink, Stage::Needles, setup.needles);
+    AddChoice(sink, Stage::PilotJets, setup.pilotJets);
+    AddChoice(sink, Stage::NeedleShims, setup.needleShims);
+    AddChoice(sink, Stage::Elevation, setup.elevation);
+}
 
 }  // namespace
 
@@ -45,32 +81,15 @@ double JetBreakdown::Total() const noexcept {
 JetBreakdown ExplainMainJet(const JetSetup& setup) noexcept {
     JetBreakdown breakdown;
     breakdown.base = kBaseJetSize;
-    StepRecorder steps(breakdown);
-
-    if (const PipeBrand* pipe = FindRow(kPipeBrands, setup.pipes)) {
-        steps.Add(Stage::Pipes, pipe->text, pipe->adjustment);
-        if (pipe->bafflesCount) steps.Add(Stage::Baffles, setup.pipeCondition);
-        breakdown.forceStockCondition = pipe->forcesStockCondition;
-    }
-
-    if (const AirFilter* filter = FindRow(kAirFilters, setup.airFilter)) {
-        steps.Add(Stage::AirFilter, filter->text, filter->adjustment);
-        if (filter->airboxCounts) {
-            if (setup.airboxDrilled) steps.Add(Stage::AirboxDrilled, kAirboxDrilled.caption, kAirboxDrilled.adjustment);
-            steps.Add(Stage::Snorkels, setup.snorkels);
-        }
-    }
-
-    steps.Add(Stage::Needles, setup.needles);
-    steps.Add(Stage::PilotJets, setup.pilotJets);
-    steps.Add(Stage::NeedleShims, setup.needleShims);
-    steps.Add(Stage::Elevation, setup.elevation);
+    StepRecorder recorder(breakdown);
+    ApplyRules(setup, recorder);
     return breakdown;
 }
 
 JetResult CalculateMainJet(const JetSetup& setup) noexcept {
-    const JetBreakdown breakdown = ExplainMainJet(setup);
-    return JetResult{breakdown.Total(), breakdown.forceStockCondition};
+    Totaller totaller;
+    ApplyRules(setup, totaller);
+    return totaller.Result();
 }
 
 std::string FormatJetSize(double size, std::string_view decimalSeparator) {

@@ -62,9 +62,8 @@ struct JetBreakdown {
     double Total() const noexcept;
 };
 
-// The one computation of the rules; CalculateMainJet is its total.
+// Both run the same rules: the breakdown's Total() is always CalculateMainJet's size.
 JetBreakdown ExplainMainJet(const JetSetup& setup) noexcept;
-
 JetResult CalculateMainJet(const JetSetup& setup) noexcept;
 
 // "120", "117.5": no grouping, no sign for positive values, no trailing zeros. The separator

@@ -253,5 +253,37 @@ TEST(JetRules, SameSetupTwiceGivesTheSameResult) {
     EXPECT_EQ(first, (JetResult{120 + 10 + 35 - 1.5, true}));
 }
 
+// The window explains a size with the breakdown and shows the result's size: they must agree
+// for every setup the window can make, list texts and near misses alike.
+TEST(JetRules, BreakdownAgreesWithResultForEverySetup) {
+    std::vector<std::string> pipes{"", "stock", "TOR "}, filters{"", "Stock paper"};
+    for (const auto& row : kPipeBrands) pipes.emplace_back(row.text);
+    for (const auto& row : kAirFilters) filters.emplace_back(row.text);
+    JetSetup setup;
+    for (const auto& pipe : pipes)
+        for (const auto& filter : filters)
+            for (std::uint8_t condition = 0; condition < 4; ++condition)
+                for (const bool drilled : {false, true})
+                    for (std::uint8_t snorkels = 0; snorkels < 3; ++snorkels)
+                        for (std::uint8_t needles = 0; needles < 3; ++needles)
+                            for (std::uint8_t elevation = 0; elevation < 5; ++elevation) {
+                                setup.pipes = pipe;
+                                setup.airFilter = filter;
+                                setup.pipeCondition = static_cast<PipeCondition>(condition);
+                                setup.airboxDrilled = drilled;
+                                setup.snorkels = static_cast<Snorkels>(snorkels);
+                                setup.needles = static_cast<Needles>(needles);
+                                setup.pilotJets = static_cast<PilotJets>(elevation % 3);
+                                setup.needleShims = static_cast<NeedleShims>((elevation + needles) % 3);
+                                setup.elevation = static_cast<Elevation>(elevation);
+                                const JetResult result = CalculateMainJet(setup);
+                                const JetBreakdown breakdown = ExplainMainJet(setup);
+                                ASSERT_EQ(breakdown.Total(), result.size) << pipe << " / " << filter;
+                                ASSERT_EQ(breakdown.forceStockCondition, result.forceStockCondition);
+                                ASSERT_GE(result.size, 107);
+                                ASSERT_LE(result.size, 169);
+                            }
+}
+
 }  // namespace
 }  // namespace tunewell

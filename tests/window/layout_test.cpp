@@ -238,6 +238,10 @@ void LayoutTest::initialState() {
     QVERIFY(!picture->hasScaledContents());
     const QPixmap pixmap = picture->pixmap();
     QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(250, 149));
+    // On a high-dpi screen the picture is the sharp one, not the small one scaled up.
+    const qreal expectedRatio = window->devicePixelRatioF() > 1 ? 2 : 1;
+    QCOMPARE(pixmap.devicePixelRatio(), expectedRatio);
+    QCOMPARE(pixmap.size(), QSize(250, 149) * expectedRatio);
 }
 
 void LayoutTest::optionGroupsAreExclusiveWithinTheirFrameOnly() {
