@@ -24,5 +24,7 @@ if printf '%s\n' "${packages[@]}" | grep -E -- '-dev$'; then
     fail "Depends names a development package"
 fi
 
-dpkg-deb -c "$deb" | grep -qE ' \./usr/bin/tunewell$' || fail "the package lacks /usr/bin/tunewell"
+# Read whole first: grep -q stops early, and pipefail would take dpkg-deb's broken pipe for a failure.
+contents="$(dpkg-deb -c "$deb")"
+grep -qE ' \./usr/bin/tunewell$' <<<"$contents" || fail "the package lacks /usr/bin/tunewell"
 echo "ok"

@@ -371,6 +371,9 @@ void LayoutTest::controlsAreNamedForScreenReaders() {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         return face ? face->text(QAccessible::Name) : QString();
     };
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(window.get());
+    QCOMPARE(top->role(), QAccessible::Window);
+    QCOMPARE(top->text(QAccessible::Name), QStringLiteral("Tunewell for Triumphs"));
     QCOMPARE(nameOf(Control(*window, "cmdCalculate")), QStringLiteral("Calculate"));
     QCOMPARE(nameOf(Control(*window, "Option1_3")), QStringLiteral("All Baffles Removed"));
     QCOMPARE(nameOf(Control(*window, "chkDrilled")), QStringLiteral("Drilled Bottom of Airbox (Non-Vorne/Tull)"));
@@ -387,6 +390,8 @@ void LayoutTest::controlsAreNamedForScreenReaders() {
             found = found || (other->object() == Control(*window, labelName));
         QVERIFY2(found, controlName);
         QCOMPARE(Control<QLabel>(*window, labelName)->buddy(), Control(*window, controlName));
+        if (auto* box = qobject_cast<QComboBox*>(Control(*window, controlName)))
+            QCOMPARE(nameOf(box->lineEdit()), Control<QLabel>(*window, labelName)->text());
     }
 }
 
