@@ -1,5 +1,7 @@
 #include "window/frmcalculator.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -54,12 +56,20 @@ QStringList ListTexts(const std::array<Row, N>& rows) {
     return texts;
 }
 
+// A plain top-level widget reads as a mere filler to screen readers; this one is the window.
+QAccessibleInterface* AccessibleWindow(const QString& className, QObject* object) {
+    if (className == QLatin1String("frmCalculator") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 }  // namespace
 
 frmCalculator::frmCalculator(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmCalculator>()) {
+    QAccessible::installFactory(AccessibleWindow);  // installed once, however many windows
     ui->setupUi(this);
     setFixedSize(size());
 
@@ -74,10 +84,12 @@ frmCalculator::frmCalculator(QWidget* parent)
 
     ui->cmbPipes->addItems(ListTexts(kPipeBrands));
     ui->cmbAF->addItems(ListTexts(kAirFilters));
-    for (QComboBox* box : {ui->cmbPipes, ui->cmbAF}) {
+    const std::pair<QComboBox*, const QLabel*> boxes[] = {{ui->cmbPipes, ui->lblPipes}, {ui->cmbAF, ui->lblAirFilter}};
+    for (const auto& [box, label] : boxes) {
         box->setCompleter(nullptr);             // completion would rewrite what the user typed
         box->setMaxVisibleItems(box->count());  // short lists: no scroll bar for the last entry
         box->setCurrentIndex(-1);
+        box->lineEdit()->setAccessibleName(label->text());  // the edit field inside reads as its box
     }
 
     ui->chkDrilled->setText(FromView(kAirboxDrilled.caption));
