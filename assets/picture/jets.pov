@@ -39,28 +39,28 @@ global_settings {
 #declare StampHeight = 1.55;
 
 // ---------------------------------------------------------------- materials
-#declare BrassPigment = pigment { rgb <0.93, 0.70, 0.34> }
+#declare BrassPigment = pigment { rgb <0.95, 0.73, 0.34> }
 
 #declare BrassFinish = finish {
     ambient 0 emission 0
-    diffuse 0.18
+    diffuse 0.10
     brilliance 2
     specular 0.9 roughness 0.004 metallic
-    reflection { 0.55, 0.92 metallic }
+    reflection { 0.62, 0.95 metallic }
     conserve_energy
 }
 
 // Turned surfaces: fine lathe rings break up the reflections a little.
 #declare Brass = texture {
     pigment { BrassPigment }
-    normal { onion 0.006 scale 0.06 }
+    normal { average normal_map { [1 onion 0.03 scale 0.025] [1 bumps 0.05 scale 0.004] } }
     finish { BrassFinish }
 }
 
 // Hex flats are cut from drawn bar: straight, faint drawing lines.
 #declare BrassFlat = texture {
     pigment { BrassPigment }
-    normal { gradient y 0.004 scale 0.08 }
+    normal { average normal_map { [1 gradient y 0.015 scale 0.04 translate y*0.013] [1 bumps 0.04 scale 0.004] } }
     finish { BrassFinish }
 }
 
@@ -76,7 +76,7 @@ global_settings {
 }
 
 #declare BoreDark = texture {
-    pigment { rgb <0.10, 0.07, 0.03> }
+    pigment { rgb <0.06, 0.045, 0.02> }
     finish { ambient 0 diffuse 0.3 reflection { 0.05 metallic } }
 }
 
@@ -99,8 +99,9 @@ global_settings {
 
 #declare Hex = intersection {
     #for (A, 0, 120, 60)
-        box { <-10, HexBottom, -AcrossFlats/2>, <10, HexTop, AcrossFlats/2> rotate y*A }
+        box { <-10, HexBottom - 1, -AcrossFlats/2>, <10, HexTop + 1, AcrossFlats/2> rotate y*A }
     #end
+    box { <-10, HexBottom, -10>, <10, HexTop, 10> texture { Brass } }   // the two turned end faces
     // bar-stock corners are slightly round
     cylinder { <0, HexBottom - 1, 0>, <0, HexTop + 1, 0>, HexCorner * 0.975 texture { Brass } }
     // 30-degree chamfers on both ends
@@ -118,7 +119,7 @@ global_settings {
         T
         translate -<(Lo.x + Hi.x)/2, Lo.y, 0>
         scale <S, S, 1>
-        rotate x*90                                   // face up, reading away from the viewer's side
+        rotate x*90                                   // onto the face, upright as the camera sees it
         translate <0, HexTop + StampDepth, 0.85>      // just above the bore
         texture { BrassStamped }
     }
@@ -130,7 +131,7 @@ global_settings {
             intersection {
                 object { Thread }
                 // lead-in chamfer on the thread end
-                cone { <0, -0.01, 0>, ThreadR - ThreadDepth - 0.1, <0, ThreadTop + 0.1, 0>, ThreadR - ThreadDepth - 0.1 + ThreadTop + 0.11 texture { Brass } }
+                cone { <0, 0, 0>, ThreadR - ThreadDepth - 0.1, <0, ThreadTop + 0.1, 0>, ThreadR - ThreadDepth - 0.1 + ThreadTop + 0.1 texture { Brass } }
             }
             cylinder { <0, ThreadTop - 0.05, 0>, <0, HexBottom + 0.2, 0>, ThreadR - ThreadDepth - 0.05 texture { Brass } }
             object { Hex }
@@ -145,25 +146,26 @@ global_settings {
 #end
 
 // ---------------------------------------------------------------- the set
+#declare Aim       = <-0.9, 2.7, 0.4>;
+#declare Elevation = 50;
+#declare Distance  = 150;
 camera {
     perspective
-    location <0, 0, -150>
-    look_at <0, 0, 0>
+    location Aim + Distance * <0, sin(radians(Elevation)), -cos(radians(Elevation))>
+    look_at Aim
     right x * image_width / image_height
-    angle 12.5
-    rotate x * 48
-    translate <0.6, 6.0, 0.5>
+    angle 12.4
 }
 
-// white seamless sweep: floor curving up into a wall far behind
+// White paper under the jets; from this high the camera sees nothing past it.
 #declare Paper = texture {
     pigment { rgb 1 }
     finish { ambient 0 diffuse 0.88 }
 }
-union {
-    plane { y, 0 }
-    texture { Paper }
-}
+plane { y, 0 texture { Paper } no_reflection }
+// What the metal mirrors is a dimmer copy just under the paper, so the
+// brass is not washed out by a backdrop that is exposed to pure white.
+plane { y, -0.002 texture { Paper finish { diffuse 0.74 } } no_image }
 
 // main soft box, high front-left
 light_source {
@@ -172,7 +174,6 @@ light_source {
     area_light <40, 0, 0>, <0, 0, 40>, 7, 7
     adaptive 1
     circular orient
-    fade_distance 140 fade_power 0
 }
 // weaker fill from the right
 light_source {
@@ -185,7 +186,7 @@ light_source {
 }
 
 // The room the metal reflects: grey walls, a bright ceiling over the set and
-// two soft boxes, with dark flags so the brass has contrast.
+// soft boxes, with dark flags so the brass has contrast.
 sky_sphere {
     pigment {
         gradient y
@@ -200,24 +201,32 @@ sky_sphere {
     }
 }
 #declare Glow = finish { ambient 0 diffuse 0 emission 1 }
-box { <-70, 95, -90>, <-30, 96, -40> pigment { rgb 3.0 } finish { Glow } no_shadow no_image no_radiosity }
+// a diffuser panel, brightest in the middle and falling off to its edges
+#macro SoftBox(Brightness)
+    pigment { boxed color_map { [0 rgb 0] [0.35 rgb Brightness * 0.85] [1 rgb Brightness] } }
+    finish { Glow }
+    no_shadow no_image no_radiosity
+#end
+box { <-1, -1, -0.01>, <1, 1, 0.01> SoftBox(3.0) scale <22, 26, 1> rotate x*90 translate <-50, 95, -65> }
+// big diffuser above and behind the set: the turned faces mirror it and read bright
+box { <-1, -1, -0.01>, <1, 1, 0.01> SoftBox(1.3) scale <45, 35, 1> rotate x*-40 translate <2, 72, 50> }
 box { <50, 20, -40>, <60, 80, 10> pigment { rgb 1.4 } finish { Glow } no_shadow no_image no_radiosity rotate y*-20 }
-box { <-120, 0, 40>, <120, 60, 41> pigment { rgb 0.03 } finish { ambient 0 diffuse 0 } no_shadow no_image no_radiosity }
+box { <-120, 0, 40>, <120, 24, 41> pigment { rgb 0.03 } finish { ambient 0 diffuse 0 } no_shadow no_image no_radiosity }
 box { <-90, 0, -120>, <-89, 45, 60> pigment { rgb 0.04 } finish { ambient 0 diffuse 0 } no_shadow no_image no_radiosity }
 
 // ---------------------------------------------------------------- the jets
-// Left: lying on one hex flat, thread pointing back-left.
+// Left: lying on one hex flat, thread end toward the camera.
 object {
     Jet("117")
     translate -y * (HexBottom + HexTop) / 2
     rotate x * 90
     rotate y * 62
-    translate <-6.2, AcrossFlats/2, 2.5>
+    translate <-6.0, AcrossFlats/2, 3.5>
 }
 
 // Right: standing on its thread, stamped face up toward the camera.
 object {
     Jet("120")
     rotate y * 8
-    translate <7.0, 0, -1.0>
+    translate <6.5, 0, -2.5>
 }
