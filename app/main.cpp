@@ -1,10 +1,10 @@
 #include <QApplication>
-#include <QIcon>
 
 #include "tunewell_version.h"
 
 #include "window/dialog_look.h"
 #include "window/frmcalculator.h"
+#include "window/resources.h"
 
 #ifdef TUNEWELL_STARTUP_PROBE
 #include "bench/startup_probe.h"  // bench-only build: reports the first paint
@@ -18,10 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QString::fromUtf8(tunewell::kAppId));
     tunewell::ApplyDialogLook();
 
-    QIcon icon;
-    for (const int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/assets/icon/tunewell-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(tunewell::ProgramIcon());
 
     frmCalculator window;
 #ifdef TUNEWELL_STARTUP_PROBE

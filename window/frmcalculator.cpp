@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPixmap>
 #include <QStringList>
 
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <utility>
 
 #include "rules/vocabulary.h"
+#include "window/resources.h"
 #include "ui_frmcalculator.h"
 
 using namespace tunewell;
@@ -100,10 +100,7 @@ frmCalculator::frmCalculator(QWidget* parent)
     BindGroup<Elevation>(ui->Option5, {ui->Option5_0, ui->Option5_1, ui->Option5_2, ui->Option5_3, ui->Option5_4});
     BindGroup<Snorkels>(ui->Option6, {ui->Option6_0, ui->Option6_1, ui->Option6_2});
 
-    const bool sharp = devicePixelRatioF() > 1;
-    QPixmap picture(sharp ? QStringLiteral(":/assets/picture/jets@2x.png") : QStringLiteral(":/assets/picture/jets.png"));
-    picture.setDevicePixelRatio(sharp ? 2 : 1);
-    ui->Image1->setPixmap(picture);
+    ui->Image1->setPixmap(JetsPicture(devicePixelRatioF()));
 
     connect(ui->cmdCalculate, &QPushButton::clicked, this, &frmCalculator::calculate);
     connect(ui->cmdReset, &QPushButton::clicked, this, &frmCalculator::reset);

@@ -1,0 +1,17 @@
+#pragma once
+
+// The program icon and the window's picture, from the Qt resources.
+
+class QIcon;
+class QPixmap;
+
+namespace tunewell {
+
+// Every size of the fuel pump, for the window system to pick from.
+QIcon ProgramIcon();
+
+// The jets photograph at 250 x 149 device-independent pixels, drawn from the sharp 2x file
+// on a high-dpi screen.
+QPixmap JetsPicture(double devicePixelRatio);
+
+}  // namespace tunewell
