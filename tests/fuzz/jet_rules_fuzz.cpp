@@ -77,21 +77,21 @@ private:
 
 std::uint8_t Number(unsigned char byte) noexcept { return static_cast<std::uint8_t>(byte - '0'); }
 
+// The list texts of a table, made once: the fuzzer asks for them on every input.
+template <class Row, std::size_t N>
+std::vector<std::string_view> TextsOf(const std::array<Row, N>& rows) {
+    std::vector<std::string_view> out;
+    for (const Row& row : rows) out.push_back(row.text);
+    return out;
+}
+
 const std::vector<std::string_view>& PipeTexts() {
-    static const auto texts = [] {
-        std::vector<std::string_view> out;
-        for (const PipeBrand& row : kPipeBrands) out.push_back(row.text);
-        return out;
-    }();
+    static const auto texts = TextsOf(kPipeBrands);
     return texts;
 }
 
 const std::vector<std::string_view>& FilterTexts() {
-    static const auto texts = [] {
-        std::vector<std::string_view> out;
-        for (const AirFilter& row : kAirFilters) out.push_back(row.text);
-        return out;
-    }();
+    static const auto texts = TextsOf(kAirFilters);
     return texts;
 }
 
