@@ -1,29 +1,43 @@
 #include <QApplication>
 
-#include "tunewell_version.h"
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
+#include "app/command_line.h"
+#include "app/display_start.h"
+#include "app/version.h"
 #include "window/dialog_look.h"
 #include "window/frmcalculator.h"
 #include "window/resources.h"
 
-#ifdef TUNEWELL_STARTUP_PROBE
-#include "bench/startup_probe.h"  // bench-only build: reports the first paint
-#endif
-
 int main(int argc, char* argv[]) {
+    using Action = tunewell::CommandLine::Action;
+    const tunewell::CommandLine command = tunewell::ParseCommandLine({argv + 1, argv + argc});
+    switch (command.action) {
+    case Action::Help: std::fputs(tunewell::UsageText().c_str(), stdout); return 0;
+    case Action::Version: std::fputs(tunewell::VersionText().c_str(), stdout); return 0;
+    case Action::Error:
+        std::fprintf(stderr, "tunewell: %s\nTry 'tunewell --help' for more information.\n", command.error.c_str());
+        return 2;
+    case Action::Run: break;
+    }
+
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    std::optional<tunewell::DisplayStartGuard> guard(std::in_place, tunewell::NoDisplayMessage(
+        command.platform.empty() && platform ? platform : command.platform, command.display,
+        std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
     QApplication app(argc, argv);
+    guard.reset();
+
     QApplication::setApplicationName(QString::fromUtf8(tunewell::kAppName));
     QApplication::setApplicationVersion(QString::fromUtf8(tunewell::kVersion));
     // Lets the desktop match the window to its entry and icon (the Wayland app id).
     QApplication::setDesktopFileName(QString::fromUtf8(tunewell::kAppId));
     tunewell::ApplyDialogLook();
-
     QApplication::setWindowIcon(tunewell::ProgramIcon());
 
     frmCalculator window;
-#ifdef TUNEWELL_STARTUP_PROBE
-    tunewell::bench::ReportFirstPaint(window);
-#endif
     window.show();
     return QApplication::exec();
 }

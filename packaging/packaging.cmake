@@ -1,5 +1,5 @@
-# Installs the program with its desktop entry, icons and AppStream metadata, generates every
-# file that shows the version from the project() call, and builds the Debian package.
+# Installs the program with its desktop entry, icons and AppStream metadata, generates the
+# files among them that show the version, from the project() call, and builds the Debian package.
 
 include(GNUInstallDirs)
 
@@ -27,12 +27,10 @@ endif()
 math(EXPR TUNEWELL_RC_PRIMARY_LANGUAGE "0x${TUNEWELL_RC_LANGUAGE_HEX} & 0x3ff" OUTPUT_FORMAT HEXADECIMAL)
 math(EXPR TUNEWELL_RC_SUBLANGUAGE "0x${TUNEWELL_RC_LANGUAGE_HEX} >> 10" OUTPUT_FORMAT HEXADECIMAL)
 
-configure_file("${_pkg_src}/version.h.in" "${_pkg_out}/include/tunewell_version.h" @ONLY)
 configure_file("${_pkg_src}/tunewell.desktop.in" "${_pkg_out}/${TUNEWELL_APP_ID}.desktop" @ONLY)
 configure_file("${_pkg_src}/tunewell.metainfo.xml.in" "${_pkg_out}/${TUNEWELL_APP_ID}.metainfo.xml" @ONLY)
 configure_file("${_pkg_src}/tunewell.rc.in" "${_pkg_out}/tunewell.rc" @ONLY)
 
-target_include_directories(tunewell PRIVATE "${_pkg_out}/include")
 if(WIN32)
     target_sources(tunewell PRIVATE "${_pkg_out}/tunewell.rc")
 endif()

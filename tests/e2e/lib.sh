@@ -1,6 +1,8 @@
 # Shared by the end-to-end scripts: a private temp dir, X server and session bus for one test,
 # all torn down on exit whatever happens. Source it, then call e2e_init.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+
 e2e_pids=()
 
 e2e_log() { printf 'e2e: %s\n' "$*" >&2; }
@@ -69,14 +71,11 @@ e2e_read_first_line() {
     e2e_fail "$what not ready within $seconds s"
 }
 
-# A private X server on a free display number (the server picks it), 24-bit, no TCP.
+# The project's one way of starting a private X server; its log joins the test's logs.
 e2e_start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset \
-        3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
-    e2e_pids+=($!)
-    local number
-    number=$(e2e_read_first_line "$e2e_work/display" $! 20 "Xvfb")
-    e2e_display=":$number"
+    xvfb_start "$e2e_work" || e2e_fail "no X server for the test"
+    e2e_pids+=("$xvfb_pid")
+    e2e_display=$xvfb_display
 }
 
 # The variables every process of the test gets, on top of an empty environment: nothing of the
