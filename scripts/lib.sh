@@ -9,7 +9,7 @@ as_root() {
 # Installs the packages of scripts/packages.txt that are missing; silent when none are.
 ensure_packages() {
     local wanted missing=()
-    mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$project_root/scripts/packages.txt")
+    mapfile -t wanted < <(sed -e 's/[[:space:]]*#.*//' -e 's/[[:space:]]*$//' -e '/^$/d' "$project_root/scripts/packages.txt")
     for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
     done
