@@ -4,13 +4,10 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "bench/startup_probe.h"
-
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
     window.resize(680, 403);
-    tunewell::bench::ReportFirstPaint(window);
     window.show();
     return QApplication::exec();
 }

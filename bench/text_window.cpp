@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "bench/startup_probe.h"
 #include "window/dialog_look.h"
 
 int main(int argc, char* argv[]) {
@@ -16,7 +15,6 @@ int main(int argc, char* argv[]) {
     window.resize(680, 403);
     QLabel label(QStringLiteral("Select the values for your desired setup"), &window);
     label.move(24, 16);
-    tunewell::bench::ReportFirstPaint(window);
     window.show();
     return QApplication::exec();
 }
