@@ -11,18 +11,30 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <span>
+#include <string_view>
+
 #include "rules/vocabulary.h"
 #include "window_fixture.h"
 
 using namespace tunewell;
 using namespace tunewell::testing;
 
+namespace {
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
 class LayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { ApplyDialogLook(); }
-    void init() { window = std::make_unique<frmCalculator>(); }
+    void init() {
+        FailOnWarnings();
+        window = std::make_unique<frmCalculator>();
+    }
     void cleanup() { window.reset(); }
 
     void windowItself();
@@ -132,41 +144,35 @@ void LayoutTest::captions() {
     };
     for (const auto& [name, title] : titles) QCOMPARE(Control<QGroupBox>(*window, name)->title(), title);
 
-    QCOMPARE(Control<QAbstractButton>(*window, "chkDrilled")->text(), QStringLiteral("Drilled Bottom of Airbox (Non-Vorne/Tull)"));
+    QCOMPARE(Control<QAbstractButton>(*window, "chkDrilled")->text(), FromView(kAirboxDrilled.caption));
     QCOMPARE(Control<QAbstractButton>(*window, "cmdCalculate")->text(), QStringLiteral("Calculate"));
     QCOMPARE(Control<QAbstractButton>(*window, "cmdReset")->text(), QStringLiteral("Reset"));
 
-    const QStringList options[] = {
-        {QStringLiteral("Stock"), QStringLiteral("1 Baffle Drilled"), QStringLiteral("2 Baffles Drilled"), QStringLiteral("All Baffles Removed")},
-        {QStringLiteral("Stock"), QStringLiteral("TBS"), QStringLiteral("Thruxton")},
-        {QStringLiteral("42"), QStringLiteral("45"), QStringLiteral("48")},
-        {QStringLiteral("None"), QStringLiteral("One (1)"), QStringLiteral("Two (2)")},
-        {QStringLiteral("Sea Level"), QStringLiteral("1000-2000"), QStringLiteral("2000-3000"), QStringLiteral("3000-4000"), QStringLiteral("4000+")},
-        {QStringLiteral("All In"), QStringLiteral("Top removed"), QStringLiteral("All Removed")},
-    };
+    // Each group shows its choices from the rules' tables, by index: the ids are what the
+    // rules receive, so a caption on the wrong button would compute another choice.
+    const std::span<const Choice> groups[] = {ChoicesOf<PipeCondition>(), ChoicesOf<Needles>(), ChoicesOf<PilotJets>(),
+                                              ChoicesOf<NeedleShims>(), ChoicesOf<Elevation>(), ChoicesOf<Snorkels>()};
     for (int group = 1; group <= 6; ++group) {
-        const QStringList& expected = options[group - 1];
-        QCOMPARE(Group(*window, group)->buttons().size(), expected.size());
-        for (int index = 0; index < expected.size(); ++index) {
+        const std::span<const Choice> choices = groups[group - 1];
+        QCOMPARE(static_cast<std::size_t>(Group(*window, group)->buttons().size()), choices.size());
+        for (int index = 0; index < static_cast<int>(choices.size()); ++index) {
             QAbstractButton* button = Option(*window, group, index);
             QVERIFY2(button, qPrintable(QStringLiteral("Option%1 has no id %2").arg(group).arg(index)));
             QCOMPARE(button->objectName(), QStringLiteral("Option%1_%2").arg(group).arg(index));
-            QCOMPARE(button->text(), expected[index]);
+            QCOMPARE(button->text(), FromView(choices[static_cast<std::size_t>(index)].caption));
         }
     }
 }
 
 void LayoutTest::lists() {
-    const QStringList pipes{QStringLiteral("Stock"), QStringLiteral("TOR"), QStringLiteral("Bub"), QStringLiteral("D&D"),
-                            QStringLiteral("Epco"), QStringLiteral("JC Whitney"), QStringLiteral("Sceptres"),
-                            QStringLiteral("Specialty Spares"), QStringLiteral("Staintune"), QStringLiteral("Thunderbike"),
-                            QStringLiteral("Misc Open Pipes")};
-    const QStringList filters{QStringLiteral("Stock Paper"), QStringLiteral("UNI Single Filter"),
-                              QStringLiteral("K&N Single Filter"), QStringLiteral("K&N Dual Filters (Vorne/Tull)"),
-                              QStringLiteral("K&N Pods"), QStringLiteral("Velocity Stacks"), QStringLiteral("None at all")};
-    const std::pair<const char*, QStringList> boxes[] = {{"cmbPipes", pipes}, {"cmbAF", filters}};
+    auto textsOf = [](const auto& rows) {
+        QStringList texts;
+        for (const auto& row : rows) texts << FromView(row.text);
+        return texts;
+    };
+    const std::pair<const char*, QStringList> boxes[] = {{"cmbPipes", textsOf(kPipeBrands)}, {"cmbAF", textsOf(kAirFilters)}};
     for (const auto& [name, expected] : boxes) {
-        const auto* box = Control<QComboBox>(*window, name);
+        auto* box = Control<QComboBox>(*window, name);
         QStringList actual;
         for (int i = 0; i < box->count(); ++i) actual << box->itemText(i);
         QCOMPARE(actual, expected);
