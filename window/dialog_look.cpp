@@ -1,12 +1,16 @@
 #include "window/dialog_look.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QDirIterator>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <qdrawutil.h>
 #include <QRegion>
 #include <QProxyStyle>
+#include <QResource>
 #include <QStringList>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -113,9 +117,13 @@ QString WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int width
 QStyle* CreateDialogStyle() { return new DialogStyle; }
 
 void ApplyDialogLook() {
-    QStringList substitutes;
-    for (const char* family : kDialogFontSubstitutes) substitutes << QString::fromLatin1(family);
-    QFont::insertSubstitutions(QString::fromLatin1(kDialogFontFamily), substitutes);
+    // Stored uncompressed in the program, so the font database reads them in place.
+    for (QDirIterator fonts(QStringLiteral(":/fonts")); fonts.hasNext();) {
+        const QResource font(fonts.next());
+        QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), font.size()));
+    }
+    QFont::insertSubstitution(QString::fromLatin1(kDialogFontFamily), QString::fromLatin1(kDialogFontSubstitute));
 
     QApplication::setStyle(CreateDialogStyle());
 

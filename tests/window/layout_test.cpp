@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -50,6 +51,7 @@ private slots:
     void readsTheWindowIntoASetup();
     void captionsFitTheirRoom();
     void controlsAreNamedForScreenReaders();
+    void fontSetIsTheOneAsked();
 
 private:
     std::unique_ptr<frmCalculator> window;
@@ -202,10 +204,10 @@ void LayoutTest::fonts() {
     QCOMPARE(font.family(), QString::fromLatin1(kDialogFontFamily));
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.bold(), bold);
-    // The family actually drawn is the free substitute, not a random fallback.
+    // The family actually drawn is the built-in substitute, not whatever the system falls back to.
     const QString drawn = QFontInfo(font).family();
-    QVERIFY2(drawn == QString::fromLatin1(kDialogFontSubstitutes[0]) || drawn == QString::fromLatin1(kDialogFontSubstitutes[1]),
-             qPrintable(drawn));
+    QVERIFY2(drawn == QString::fromLatin1(kDialogFontSubstitute),
+             qPrintable(QStringLiteral("%1 is drawn in %2").arg(QLatin1String(QTest::currentDataTag()), drawn)));
 }
 
 void LayoutTest::tabOrder() {
@@ -298,7 +300,9 @@ void LayoutTest::readsTheWindowIntoASetup() {
 // what matters is that the caption and its focus frame are drawn inside the control.
 void LayoutTest::captionsFitTheirRoom() {
     QStringList clipped;
-    auto fail = [&](const QWidget* widget, const QString& what) { clipped << widget->objectName() + QLatin1Char(' ') + what; };
+    auto fail = [&](const QWidget* widget, const QString& what) {
+        clipped << QStringLiteral("%1 (%2) %3").arg(widget->objectName(), QFontInfo(widget->font()).family(), what);
+    };
     // The ink of the text's lines, as drawn: widest line, and the lines' heights with leading between.
     auto checkText = [&](const QWidget* widget, const QString& text, QRect room) {
         const QFontMetricsF metrics(widget->font());
@@ -399,6 +403,14 @@ void LayoutTest::controlsAreNamedForScreenReaders() {
         if (auto* box = qobject_cast<QComboBox*>(Control(*window, controlName)))
             QCOMPARE(nameOf(box->lineEdit()), Control<QLabel>(*window, labelName)->text());
     }
+}
+
+// The font-set runs name a family their set offers (tests/window/CMakeLists.txt), so that a
+// wrong folder cannot pass for a set and leave the window tested against no fonts.
+void LayoutTest::fontSetIsTheOneAsked() {
+    const QString family = qEnvironmentVariable("TUNEWELL_TEST_FONTS");
+    if (family.isEmpty()) QSKIP("no font set named");
+    QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(QStringLiteral("the font set lacks %1").arg(family)));
 }
 
 QTEST_MAIN(LayoutTest)
