@@ -5,8 +5,19 @@
 #include <QPixmap>
 #include <QString>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tunewell {
 namespace {
+
+struct PictureFile {
+    int ratio;
+    const char* path;
+};
+// Sharpest last.
+constexpr PictureFile kPictureFiles[] = {
+    {1, ":/assets/picture/jets.png"}, {2, ":/assets/picture/jets@2x.png"}, {3, ":/assets/picture/jets@3x.png"}};
 
 // The resources are PNGs, which Qt decodes itself; letting it detect the format would load
 // every image-format plug-in first, and at start-up that is most of the cost of an icon.
@@ -25,9 +36,12 @@ QIcon ProgramIcon() {
 }
 
 QPixmap JetsPicture(double devicePixelRatio) {
-    const bool sharp = devicePixelRatio > 1;
-    QPixmap picture = LoadPng(sharp ? QStringLiteral(":/assets/picture/jets@2x.png") : QStringLiteral(":/assets/picture/jets.png"));
-    picture.setDevicePixelRatio(sharp ? 2 : 1);
+    // The smallest file at least as sharp as the screen, so none is scaled up where a sharper
+    // one exists; beyond the sharpest, the sharpest.
+    const PictureFile* file = std::find_if(std::begin(kPictureFiles), std::prev(std::end(kPictureFiles)),
+                                           [&](const PictureFile& f) { return f.ratio >= devicePixelRatio; });
+    QPixmap picture = LoadPng(QString::fromLatin1(file->path));
+    picture.setDevicePixelRatio(file->ratio);
     return picture;
 }
 

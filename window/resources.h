@@ -10,8 +10,8 @@ namespace tunewell {
 // Every size of the fuel pump, for the window system to pick from.
 QIcon ProgramIcon();
 
-// The jets photograph at 250 x 149 device-independent pixels, drawn from the sharp 2x file
-// on a high-dpi screen.
+// The jets photograph at 250 x 149 device-independent pixels, drawn from its 2x file above
+// scale 1 and its 3x file above scale 2.
 QPixmap JetsPicture(double devicePixelRatio);
 
 }  // namespace tunewell

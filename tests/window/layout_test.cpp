@@ -1,6 +1,7 @@
 // The window as it opens: controls, places, captions, lists, fonts, tab order, initial state.
 
 #include <QAccessible>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -51,6 +52,7 @@ private slots:
     void readsTheWindowIntoASetup();
     void captionsFitTheirRoom();
     void controlsAreNamedForScreenReaders();
+    void clientAreaInDevicePixels();
     void fontSetIsTheOneAsked();
 
 private:
@@ -246,8 +248,10 @@ void LayoutTest::initialState() {
     QVERIFY(!picture->hasScaledContents());
     const QPixmap pixmap = picture->pixmap();
     QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(250, 149));
-    // On a high-dpi screen the picture is the sharp one, not the small one scaled up.
-    const qreal expectedRatio = window->devicePixelRatioF() > 1 ? 2 : 1;
+    // On a high-dpi screen the picture is a sharp one, not the small one scaled up: 2x up to
+    // scale 2, 3x above.
+    const qreal scale = window->devicePixelRatioF();
+    const qreal expectedRatio = scale > 2 ? 3 : scale > 1 ? 2 : 1;
     QCOMPARE(pixmap.devicePixelRatio(), expectedRatio);
     QCOMPARE(pixmap.size(), QSize(250, 149) * expectedRatio);
 }
@@ -403,6 +407,16 @@ void LayoutTest::controlsAreNamedForScreenReaders() {
         if (auto* box = qobject_cast<QComboBox*>(Control(*window, controlName)))
             QCOMPARE(nameOf(box->lineEdit()), Control<QLabel>(*window, labelName)->text());
     }
+}
+
+// The buffer the window is drawn into and shown from, in device pixels: the client area at the
+// screen's scale, rounded as Qt rounds window geometry.
+void LayoutTest::clientAreaInDevicePixels() {
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const qreal scale = window->devicePixelRatioF();
+    const QPaintDevice* shown = window->backingStore()->paintDevice();
+    QCOMPARE(QSize(shown->width(), shown->height()), QSize(qRound(680 * scale), qRound(403 * scale)));
 }
 
 // The font-set runs name a family their set offers (tests/window/CMakeLists.txt), so that a
