@@ -38,7 +38,7 @@ endif()
 install(TARGETS tunewell RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${_pkg_out}/${TUNEWELL_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${_pkg_out}/${TUNEWELL_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-foreach(_size 16 32 48)
+foreach(_size 16 32 48 64 128 256)
     install(FILES "${PROJECT_SOURCE_DIR}/assets/icon/tunewell-${_size}.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps"
         RENAME "${TUNEWELL_APP_ID}.png")

@@ -11,6 +11,11 @@
 namespace tunewell {
 namespace {
 
+// The pixel-art 16 and 32, and the drawing rendered at the sizes window lists and switchers
+// ask for. The 256 is installed for the desktop's own lookup but not carried here: on X11 every
+// size goes to the server at start-up, and that one alone costs some 3 ms.
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128};
+
 struct PictureFile {
     int ratio;
     const char* path;
@@ -31,7 +36,7 @@ QPixmap LoadPng(const QString& path) {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48}) icon.addPixmap(LoadPng(QStringLiteral(":/assets/icon/tunewell-%1.png").arg(size)));
+    for (const int size : kIconSizes) icon.addPixmap(LoadPng(QStringLiteral(":/assets/icon/tunewell-%1.png").arg(size)));
     return icon;
 }
 
