@@ -1,6 +1,7 @@
 # Run by CPack on the packages it made (CPACK_PACKAGE_FILES): each one's Depends must name
 # every package of CPACK_TUNEWELL_NEEDED_DEPENDS. One that does not would install and then
-# fail to start, so it is deleted and packaging fails. Runs alone too:
+# fail to start, so it is deleted, with an earlier one of the same name in the output folder
+# (CPACK_PACKAGE_DIRECTORY) that would pass for it, and packaging fails. Runs alone too:
 #   cmake -DCPACK_PACKAGE_FILES=x.deb "-DCPACK_TUNEWELL_NEEDED_DEPENDS=a;b" -P check_package.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -24,7 +25,11 @@ foreach(_deb IN LISTS CPACK_PACKAGE_FILES)
         endif()
     endforeach()
     if(_lacking)
+        get_filename_component(_name "${_deb}" NAME)
         file(REMOVE "${_deb}")
+        if(CPACK_PACKAGE_DIRECTORY)
+            file(REMOVE "${CPACK_PACKAGE_DIRECTORY}/${_name}")
+        endif()
         list(JOIN _lacking ", " _lacking)
         message(FATAL_ERROR "The package's Depends lacks ${_lacking}, so it was deleted: installed, "
             "it could not start. Depends: '${_depends}'. dpkg-shlibdeps writes the library "

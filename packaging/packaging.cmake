@@ -52,8 +52,8 @@ install(FILES "${_pkg_src}/copyright" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/
 # Without dpkg-shlibdeps CPack only warns and writes a Depends without the Qt libraries: a
 # package that installs anywhere and then cannot start. So its tools are required up front.
 if(TUNEWELL_PACKAGE)
-    find_program(TUNEWELL_DPKG_SHLIBDEPS dpkg-shlibdeps)
-    find_program(TUNEWELL_FILE file)
+    find_program(TUNEWELL_DPKG_SHLIBDEPS dpkg-shlibdeps NO_CACHE)
+    find_program(TUNEWELL_FILE file NO_CACHE)
     if(NOT TUNEWELL_DPKG_SHLIBDEPS)
         message(FATAL_ERROR "dpkg-shlibdeps is missing; the package needs it to depend on the Qt libraries. "
             "Install it (as root): apt-get install dpkg-dev")

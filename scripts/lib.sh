@@ -2,7 +2,7 @@
 # preset, each stopping with what failed and what to do about it.
 
 project_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-script_name="$(basename "$0")"
+script_name="scripts/$(basename "$0")"
 
 die() {
     echo "$script_name: $*" >&2
@@ -31,7 +31,7 @@ need_root() {
     local command="apt-get update && apt-get install --no-install-recommends $*"
     echo "$script_name: these packages are missing: $*" >&2
     echo "$script_name: installing them needs root, and $reason" >&2
-    echo "$script_name: run this as root (for example after 'su -'), then run $script_name again:" >&2
+    echo "$script_name: run this as root (for example after 'su -'), then run ./$script_name again:" >&2
     echo >&2
     echo "    $command" >&2
     echo >&2

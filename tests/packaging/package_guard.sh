@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The check CPack runs on each package it made: a package whose Depends lacks a Qt library
-# (as CPack writes it when dpkg-shlibdeps is missing) fails the packaging and is deleted.
+# (as CPack writes it when dpkg-shlibdeps is missing) fails the packaging and is deleted, with
+# an earlier package of its name in the output folder, which would pass for the new one.
 #   package_guard.sh CHECK_SCRIPT
 source "$(dirname "$0")/lib.sh"
 check="$1"
@@ -28,14 +29,19 @@ for entry in "${cases[@]}"; do
         [ -z "$depends" ] || echo "Depends: $depends"
         echo "Description: a package for the check"
     } >"$root/DEBIAN/control"
-    deb="$root.deb"
+    deb="$root.deb" earlier="$scratch/out/case$n.deb"
     dpkg-deb --build "$root" "$deb" >/dev/null || fail "dpkg-deb cannot build the '$name' package"
+    mkdir -p "$scratch/out"
+    cp "$deb" "$earlier"
 
     got=keep
-    "${CMAKE_COMMAND:-cmake}" "-DCPACK_PACKAGE_FILES=$deb" "-DCPACK_TUNEWELL_NEEDED_DEPENDS=$needed" -P "$check" \
-        >"$scratch/check.log" 2>&1 || got=delete
-    if [ "$got" = delete ] && [ -e "$deb" ]; then
-        echo "FAIL: $name: the check failed but left the package" >&2
+    "${CMAKE_COMMAND:-cmake}" "-DCPACK_PACKAGE_FILES=$deb" "-DCPACK_PACKAGE_DIRECTORY=$scratch/out" \
+        "-DCPACK_TUNEWELL_NEEDED_DEPENDS=$needed" -P "$check" >"$scratch/check.log" 2>&1 || got=delete
+    if [ "$got" = delete ] && { [ -e "$deb" ] || [ -e "$earlier" ]; }; then
+        echo "FAIL: $name: the check failed but left a package" >&2
+        status=1
+    elif [ "$got" = keep ] && ! [ -e "$deb" ]; then
+        echo "FAIL: $name: the check passed but deleted the package" >&2
         status=1
     elif [ "$got" != "$want" ]; then
         echo "FAIL: $name: Depends '$depends': wanted $want, got $got" >&2
