@@ -16,6 +16,7 @@ expected=(
     "share/icons/hicolor/128x128/apps/$app_id.png|PNG image data, 128 x 128"
     "share/icons/hicolor/256x256/apps/$app_id.png|PNG image data, 256 x 256"
     "share/icons/hicolor/scalable/apps/$app_id.svg|SVG"
+    "share/doc/tunewell/copyright|text"
 )
 for entry in "${expected[@]}"; do
     path="${entry%%|*}" kind="${entry#*|}"
