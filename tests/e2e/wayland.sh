@@ -25,6 +25,9 @@ exit_seconds=2
 e2e_init
 e2e_base_env  # no DISPLAY: the program must not fall back to X
 e2e_env+=(LC_ALL=C.UTF-8 QT_QPA_PLATFORM=wayland)
+# libwayland and Mesa keep no frame pointers: without the slow unwinder a leak's stack stops
+# there, and the suppressions of what Qt's wayland platform leaks at exit cannot name it.
+[ -z "${ASAN_OPTIONS:-}" ] || e2e_env+=("ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0")
 
 # Waits up to SECONDS for a line matching PATTERN in FILE while PID lives.
 wait_for_line() {
