@@ -160,7 +160,8 @@ e2e_start_sway() {
     command -v sway >/dev/null || e2e_skip "sway is not installed (package sway)"
     local dir=$e2e_work/sway as=()
     mkdir -p "$dir/run"
-    printf '# Nothing but the defaults: no bar, no key bindings needed.\n' >"$dir/config"
+    # The defaults, less X: the program must come up on Wayland itself.
+    printf 'xwayland disable\n' >"$dir/config"
     if [ "$(id -u)" -eq 0 ]; then
         chmod 711 "$e2e_work"
         chown -R nobody:nogroup "$dir"
