@@ -13,6 +13,7 @@ expected=(
     "share/icons/hicolor/32x32/apps/$app_id.png|PNG image data, 32 x 32"
     "share/icons/hicolor/48x48/apps/$app_id.png|PNG image data, 48 x 48"
     "share/icons/hicolor/scalable/apps/$app_id.svg|SVG"
+    "share/doc/tunewell/copyright|text"
 )
 for entry in "${expected[@]}"; do
     path="${entry%%|*}" kind="${entry#*|}"
