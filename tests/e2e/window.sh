@@ -79,7 +79,7 @@ read -r _ _ wm_class <<<"$(grep '^class ' <<<"$identity")"
     "StartupWMClass is '$want_class': docks cannot tie the window to its menu entry"
 icons=$(sed -n 's/^icon//p' <<<"$identity")
 # In device pixels: Qt draws each of the icon's sizes at the scale, the largest file capping it.
-[ "$scale" = 1 ] && icon_sizes=(16x16 32x32 48x48) || icon_sizes=(32x32 48x48)
+[ "$scale" = 1 ] && icon_sizes=(16x16 32x32 48x48 64x64 128x128) || icon_sizes=(32x32 64x64 96x96 128x128)
 for size in "${icon_sizes[@]}"; do
     [[ "$icons " == *" $size "* ]] || e2e_fail "the window's icon (_NET_WM_ICON) has no $size; it has:${icons:- nothing}"
 done
