@@ -45,8 +45,14 @@ public:
         int alignment = static_cast<int>(visualAlignment(button->direction, Qt::AlignLeft | Qt::AlignVCenter));
         alignment |= Qt::TextShowMnemonic;
         if (!proxy()->styleHint(SH_UnderlineShortcut, button, widget)) alignment |= Qt::TextHideMnemonic;
-        proxy()->drawItemText(painter, button->rect, alignment, button->palette, button->state & State_Enabled,
-                              WrapAtSpaces(button->text, button->fontMetrics, button->rect.width()),
+        const QString lines = WrapAtSpaces(button->text, button->fontMetrics, button->rect.width());
+        QRect room = button->rect;
+        // Centring line boxes leaves the room above the first line's capitals at the top and
+        // none below the last line's descenders, which two lines in the box would then touch:
+        // lift them by half that room, so the ink itself is centred.
+        if (lines.contains(QLatin1Char('\n')))
+            room.translate(0, -(button->fontMetrics.ascent() - button->fontMetrics.capHeight()) / 2);
+        proxy()->drawItemText(painter, room, alignment, button->palette, button->state & State_Enabled, lines,
                               QPalette::WindowText);
     }
 

@@ -133,7 +133,7 @@ void PaintingTest::checkBoxCaptionIsDrawnOnTwoLines() {
     const auto bands = drawn.inkRows(area, background);
     QVERIFY2(bands.size() == 2, qPrintable(QStringLiteral("the caption is drawn in %1 band(s) of ink").arg(bands.size())));
     const QRect ink = drawn.inkBounds(area, background);
-    QVERIFY2(ink.right() < area.right(),
+    QVERIFY2(ink.right() < area.right() && ink.top() > area.top() && ink.bottom() < area.bottom(),
              qPrintable(QStringLiteral("the caption's ink %1 reaches the edge of %2").arg(Describe(ink), Describe(area))));
 }
 
