@@ -27,7 +27,12 @@ constexpr std::array kQtOptions{
     QtOption{"nograb", false},    QtOption{"dograb", false},            QtOption{"sync", false},
 };
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "'" + std::string + "'".
+    std::string quoted(1, '\'');
+    quoted.append(text).push_back('\'');
+    return quoted;
+}
 
 bool Unset(const char* value) { return value == nullptr || *value == '\0'; }
 

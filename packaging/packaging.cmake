@@ -38,7 +38,7 @@ endif()
 install(TARGETS tunewell RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${_pkg_out}/${TUNEWELL_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${_pkg_out}/${TUNEWELL_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-foreach(_size 16 32 48)
+foreach(_size 16 32 48 64 128 256)
     install(FILES "${PROJECT_SOURCE_DIR}/assets/icon/tunewell-${_size}.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps"
         RENAME "${TUNEWELL_APP_ID}.png")
@@ -47,10 +47,28 @@ install(FILES "${PROJECT_SOURCE_DIR}/assets/icon/tunewell.svg"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
     RENAME "${TUNEWELL_APP_ID}.svg")
 
+install(FILES "${_pkg_src}/copyright" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tunewell")
+
+# Without dpkg-shlibdeps CPack only warns and writes a Depends without the Qt libraries: a
+# package that installs anywhere and then cannot start. So its tools are required up front.
+if(TUNEWELL_PACKAGE)
+    find_program(TUNEWELL_DPKG_SHLIBDEPS dpkg-shlibdeps NO_CACHE)
+    find_program(TUNEWELL_FILE file NO_CACHE)
+    if(NOT TUNEWELL_DPKG_SHLIBDEPS)
+        message(FATAL_ERROR "dpkg-shlibdeps is missing; the package needs it to depend on the Qt libraries. "
+            "Install it (as root): apt-get install dpkg-dev")
+    endif()
+    if(NOT TUNEWELL_FILE)
+        message(FATAL_ERROR "file is missing; CPack needs it to find the executables it reads dependencies from. "
+            "Install it (as root): apt-get install file")
+    endif()
+endif()
+
 # Debian wants a lower-case package name.
 set(CPACK_PACKAGE_NAME tunewell)
-set(CPACK_PACKAGE_VENDOR "${PROJECT_NAME}")
-set(CPACK_PACKAGE_CONTACT "Tunewell developers <developers@tunewell.invalid>")
+set(CPACK_PACKAGE_VENDOR "The ${PROJECT_NAME} project")
+# Debian requires a maintainer; there is no address to give, so it names the project alone.
+set(CPACK_PACKAGE_CONTACT "The ${PROJECT_NAME} project")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TUNEWELL_SUMMARY}")
 # Debian shows the long description as written, so it is wrapped here.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
@@ -62,7 +80,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, out of dpkg-shlibdeps' sight: the dialog font's free substitute, and
-# Qt's X11 platform plug-in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins")
+# Qt loads its platform plug-ins at run time, out of dpkg-shlibdeps' sight: X11 is needed,
+# Wayland is wanted on a Wayland desktop, where X11 still works through XWayland.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Checked in the package once it is made; a package that lacks one is deleted.
+set(CPACK_TUNEWELL_NEEDED_DEPENDS libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins)
+set(CPACK_POST_BUILD_SCRIPTS "${_pkg_src}/check_package.cmake")
 include(CPack)

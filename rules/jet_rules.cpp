@@ -1,5 +1,6 @@
 #include "rules/jet_rules.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -16,13 +17,15 @@ constexpr const Row* FindRow(const std::array<Row, N>& rows, std::string_view te
     return nullptr;
 }
 
-// Records every non-zero adjustment; the breakdown the window explains a size with.
+// Records every non-zero adjustment, in the order the stages apply.
 class StepRecorder {
 public:
     explicit StepRecorder(JetBreakdown& breakdown) noexcept : breakdown_(breakdown) {}
 
     void Add(Stage stage, std::string_view caption, double adjustment) noexcept {
-        if (adjustment == 0 || breakdown_.stepCount == breakdown_.steps.size()) return;
+        if (adjustment == 0) return;
+        // Each stage adds at most one step, and there is room for one per stage.
+        assert(breakdown_.stepCount < breakdown_.steps.size());
         breakdown_.steps[breakdown_.stepCount++] = JetStep{stage, caption, adjustment};
     }
     void ForceStockCondition() noexcept { breakdown_.forceStockCondition = true; }
@@ -31,43 +34,30 @@ private:
     JetBreakdown& breakdown_;
 };
 
-// Only the sum: the same rules, without keeping the steps.
-class Totaller {
-public:
-    void Add(Stage, std::string_view, double adjustment) noexcept { result_.size += adjustment; }
-    void ForceStockCondition() noexcept { result_.forceStockCondition = true; }
-    JetResult Result() const noexcept { return result_; }
-
-private:
-    JetResult result_{kBaseJetSize, false};
-};
-
-template <class Sink, class Group>
-void AddChoice(Sink& sink, Stage stage, Group value) noexcept {
-    if (const Choice* choice = FindChoice(value)) sink.Add(stage, choice->caption, choice->adjustment);
+template <class Group>
+void AddChoice(StepRecorder& steps, Stage stage, Group value) noexcept {
+    if (const Choice* choice = FindChoice(value)) steps.Add(stage, choice->caption, choice->adjustment);
 }
 
-// The rules themselves, once, for both the breakdown and the plain result.
-template <class Sink>
-void ApplyRules(const JetSetup& setup, Sink& sink) noexcept {
+void ApplyRules(const JetSetup& setup, StepRecorder& steps) noexcept {
     if (const PipeBrand* pipe = FindRow(kPipeBrands, setup.pipes)) {
-        sink.Add(Stage::Pipes, pipe->text, pipe->adjustment);
-        if (pipe->bafflesCount) AddChoice(sink, Stage::Baffles, setup.pipeCondition);
-        if (pipe->forcesStockCondition) sink.ForceStockCondition();
+        steps.Add(Stage::Pipes, pipe->text, pipe->adjustment);
+        if (pipe->bafflesCount) AddChoice(steps, Stage::Baffles, setup.pipeCondition);
+        if (pipe->forcesStockCondition) steps.ForceStockCondition();
     }
 
     if (const AirFilter* filter = FindRow(kAirFilters, setup.airFilter)) {
-        sink.Add(Stage::AirFilter, filter->text, filter->adjustment);
+        steps.Add(Stage::AirFilter, filter->text, filter->adjustment);
         if (filter->airboxCounts) {
-            if (setup.airboxDrilled) sink.Add(Stage::AirboxDrilled, kAirboxDrilled.caption, kAirboxDrilled.adjustment);
-            AddChoice(sink, Stage::Snorkels, setup.snorkels);
+            if (setup.airboxDrilled) steps.Add(Stage::AirboxDrilled, kAirboxDrilled.caption, kAirboxDrilled.adjustment);
+            AddChoice(steps, Stage::Snorkels, setup.snorkels);
         }
     }
 
-    AddChoice(sink, Stage::Needles, setup.needles);
-    AddChoice(sink, Stage::PilotJets, setup.pilotJets);
-    AddChoice(sink, Stage::NeedleShims, setup.needleShims);
-    AddChoice(sink, Stage::Elevation, setup.elevation);
+    AddChoice(steps, Stage::Needles, setup.needles);
+    AddChoice(steps, Stage::PilotJets, setup.pilotJets);
+    AddChoice(steps, Stage::NeedleShims, setup.needleShims);
+    AddChoice(steps, Stage::Elevation, setup.elevation);
 }
 
 }  // namespace
@@ -87,9 +77,8 @@ JetBreakdown ExplainMainJet(const JetSetup& setup) noexcept {
 }
 
 JetResult CalculateMainJet(const JetSetup& setup) noexcept {
-    Totaller totaller;
-    ApplyRules(setup, totaller);
-    return totaller.Result();
+    const JetBreakdown breakdown = ExplainMainJet(setup);
+    return JetResult{breakdown.Total(), breakdown.forceStockCondition};
 }
 
 std::string FormatJetSize(double size, std::string_view decimalSeparator) {

@@ -52,7 +52,7 @@ struct JetStep {
 
 // How a size was reached: the base, then every non-zero adjustment in the order applied.
 struct JetBreakdown {
-    static constexpr std::size_t kMaxSteps = 9;
+    static constexpr std::size_t kMaxSteps = 9;  // one for each Stage
 
     double base = 0;
     std::array<JetStep, kMaxSteps> steps{};
@@ -61,8 +61,9 @@ struct JetBreakdown {
 
     double Total() const noexcept;
 };
+static_assert(JetBreakdown::kMaxSteps == static_cast<std::size_t>(Stage::Elevation) + 1);
 
-// Both run the same rules: the breakdown's Total() is always CalculateMainJet's size.
+// The rules: ExplainMainJet gives every step, and CalculateMainJet is its total.
 JetBreakdown ExplainMainJet(const JetSetup& setup) noexcept;
 JetResult CalculateMainJet(const JetSetup& setup) noexcept;
 

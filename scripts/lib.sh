@@ -1,26 +1,85 @@
-# Shared by the project's scripts: installs what is missing and builds a preset.
+# Shared by the project's scripts: installs the package sets that are missing and builds a
+# preset, each stopping with what failed and what to do about it.
 
 project_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+script_name="scripts/$(basename "$0")"
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+die() {
+    echo "$script_name: $*" >&2
+    exit 1
 }
 
-# Installs the packages of scripts/packages.txt that are missing; silent when none are.
+# A last resort for a failing command that has no message of its own.
+report_unexpected_failure() {
+    echo "$script_name: stopped: '$BASH_COMMAND' failed (line $1 of $0)" >&2
+}
+
+# Prints the packages of the sets named (scripts/packages/SET.txt), one a line.
+package_set() {
+    local set list
+    for set in "$@"; do
+        list="$project_root/scripts/packages/$set.txt"
+        [ -r "$list" ] || die "no package list $list"
+        sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list"
+    done
+}
+
+# need_root REASON PACKAGE...
+need_root() {
+    local reason="$1"
+    shift
+    local command="apt-get update && apt-get install --no-install-recommends $*"
+    echo "$script_name: these packages are missing: $*" >&2
+    echo "$script_name: installing them needs root, and $reason" >&2
+    echo "$script_name: run this as root (for example after 'su -'), then run ./$script_name again:" >&2
+    echo >&2
+    echo "    $command" >&2
+    echo >&2
+    exit 1
+}
+
+# Installs the packages of the sets named (all of them when none is) that are missing; says
+# nothing when none are.
 ensure_packages() {
-    local wanted missing=()
-    mapfile -t wanted < <(sed -e 's/[[:space:]]*#.*//' -e 's/[[:space:]]*$//' -e '/^$/d' "$project_root/scripts/packages.txt")
-    for package in "${wanted[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+    local sets=("$@") wanted missing=() package status
+    [ "${#sets[@]}" -gt 0 ] || sets=(build run test)
+    wanted="$(package_set "${sets[@]}")" || exit 1
+    for package in $wanted; do
+        status="$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)"
+        [ "$status" = installed ] || missing+=("$package")
     done
     [ "${#missing[@]}" -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+    command -v apt-get >/dev/null || die "apt-get is missing: this script installs with Debian's apt; install these packages with your system's tools: ${missing[*]}"
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            need_root "sudo is not installed." "${missing[@]}"
+        elif ! sudo -n true 2>/dev/null && ! { [ -t 0 ] && sudo -v; }; then
+            need_root "sudo does not let you (or there is no terminal to ask for a password)." "${missing[@]}"
+        fi
+        as_root=(sudo)
+    fi
+
+    echo "$script_name: installing ${#missing[@]} packages (${sets[*]}): ${missing[*]}"
+    local install=(apt-get install -y -q --no-install-recommends "${missing[@]}")
+    "${as_root[@]}" apt-get update -q ||
+        die "apt-get update failed (its messages are above): check the network and /etc/apt/sources.list, then run $script_name again"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" ||
+        die "installing packages failed (apt's messages are above); to install them by hand, as root: ${install[*]}"
 }
 
+# Configures and builds a preset; the configure step speaks only when it fails.
 build_preset() {
-    local preset="$1"
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
+    local preset="$1" log
+    command -v cmake >/dev/null || die "cmake is missing: install the package cmake"
+    log="$(mktemp "${TMPDIR:-/tmp}/tunewell-configure.XXXXXX")"
+    if ! (cd "$project_root" && cmake --preset "$preset") >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        die "configuring the $preset preset failed; CMake's messages are above"
+    fi
+    rm -f "$log"
+    (cd "$project_root" && cmake --build --preset "$preset") ||
+        die "building the $preset preset failed; the compiler's messages are above"
 }

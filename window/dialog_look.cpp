@@ -1,12 +1,16 @@
 #include "window/dialog_look.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QDirIterator>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <qdrawutil.h>
 #include <QRegion>
 #include <QProxyStyle>
+#include <QResource>
 #include <QStringList>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -41,8 +45,14 @@ public:
         int alignment = static_cast<int>(visualAlignment(button->direction, Qt::AlignLeft | Qt::AlignVCenter));
         alignment |= Qt::TextShowMnemonic;
         if (!proxy()->styleHint(SH_UnderlineShortcut, button, widget)) alignment |= Qt::TextHideMnemonic;
-        proxy()->drawItemText(painter, button->rect, alignment, button->palette, button->state & State_Enabled,
-                              WrapAtSpaces(button->text, button->fontMetrics, button->rect.width()),
+        const QString lines = WrapAtSpaces(button->text, button->fontMetrics, button->rect.width());
+        QRect room = button->rect;
+        // Centring line boxes leaves the room above the first line's capitals at the top and
+        // none below the last line's descenders, which two lines in the box would then touch:
+        // lift them by half that room, so the ink itself is centred.
+        if (lines.contains(QLatin1Char('\n')))
+            room.translate(0, -(button->fontMetrics.ascent() - button->fontMetrics.capHeight()) / 2);
+        proxy()->drawItemText(painter, room, alignment, button->palette, button->state & State_Enabled, lines,
                               QPalette::WindowText);
     }
 
@@ -113,9 +123,13 @@ QString WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int width
 QStyle* CreateDialogStyle() { return new DialogStyle; }
 
 void ApplyDialogLook() {
-    QStringList substitutes;
-    for (const char* family : kDialogFontSubstitutes) substitutes << QString::fromLatin1(family);
-    QFont::insertSubstitutions(QString::fromLatin1(kDialogFontFamily), substitutes);
+    // Stored uncompressed in the program, so the font database reads them in place.
+    for (QDirIterator fonts(QStringLiteral(":/fonts")); fonts.hasNext();) {
+        const QResource font(fonts.next());
+        QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), font.size()));
+    }
+    QFont::insertSubstitution(QString::fromLatin1(kDialogFontFamily), QString::fromLatin1(kDialogFontSubstitute));
 
     QApplication::setStyle(CreateDialogStyle());
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The classic dialog look the window is laid out for: Fusion everywhere (so metrics don't
-// follow the desktop theme), the dialog font substituted by a metric-close free family, and
-// check-box captions that wrap inside their box instead of being cut.
+// follow the desktop theme), the dialog font substituted by a built-in metric-compatible free
+// family, and check-box captions that wrap inside their box instead of being cut.
 
 class QFontMetrics;
 class QString;
@@ -13,8 +13,9 @@ namespace tunewell {
 inline constexpr const char* kDialogFontFamily = "MS Sans Serif";
 inline constexpr double kDialogFontPoints = 8;
 
-// Families tried, in order, for the dialog font; the first is what the package depends on.
-inline constexpr const char* kDialogFontSubstitutes[] = {"Liberation Sans", "Arimo", "Arial", "Helvetica"};
+// What the dialog font is drawn in: a metric-compatible free family, built into the program
+// (window/CMakeLists.txt) so that every system draws the same one, whatever fonts it has.
+inline constexpr const char* kDialogFontSubstitute = "Liberation Sans";
 
 QStyle* CreateDialogStyle();
 
@@ -22,8 +23,8 @@ QStyle* CreateDialogStyle();
 // only at spaces, so "(Non-Vorne/Tull)" stays whole on its line.
 QString WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int width);
 
-// Style, font substitutions and default font for the whole application. Call once, after the
-// QApplication is made and before any widget exists.
+// Built-in fonts, style, font substitution and default font for the whole application. Call
+// once, after the QApplication is made and before any widget exists.
 void ApplyDialogLook();
 
 }  // namespace tunewell

@@ -57,8 +57,8 @@ QStringList ListTexts(const std::array<Row, N>& rows) {
 }
 
 // A plain top-level widget reads as a mere filler to screen readers; this one is the window.
-QAccessibleInterface* AccessibleWindow(const QString& className, QObject* object) {
-    if (className == QLatin1String("frmCalculator") && object && object->isWidgetType())
+QAccessibleInterface* AccessibleWindow(const QString&, QObject* object) {
+    if (object && object->metaObject() == &frmCalculator::staticMetaObject)
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
@@ -161,7 +161,8 @@ void frmCalculator::closeEvent(QCloseEvent* event) {
 }
 
 void frmCalculator::showBreakdown(const JetBreakdown& breakdown) {
-    ui->txtJets->setText(formatSize(breakdown.Total()));
+    const QString total = formatSize(breakdown.Total());
+    ui->txtJets->setText(total);
 
     QStringList lines{tr("Base %1").arg(formatSize(breakdown.base))};
     if (breakdown.stepCount > 0) {
@@ -172,7 +173,7 @@ void frmCalculator::showBreakdown(const JetBreakdown& breakdown) {
             const QString caption = FromView(step.caption);
             lines << (title.isEmpty() ? tr("%1 %2").arg(caption, amount) : tr("%1: %2 %3").arg(title, caption, amount));
         }
-        lines << tr("Total %1").arg(ui->txtJets->text());
+        lines << tr("Total %1").arg(total);
     }
     ui->txtJets->setToolTip(lines.join(QLatin1Char('\n')));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 // The calculator window. Data flows one way through it: the controls are the only state;
-// a press of Calculate reads them into a JetSetup (readSetup), hands that to the rules and
-// writes the rules' answer back (the result box, and "Stock" in the pipe-condition group when
-// the rules ask for it). Reset and a pipe edit change controls only. The rules never see a
-// widget, and no handler reads a control except through readSetup.
+// a press of Calculate reads the user's choices into a JetSetup (readSetup, the only reader
+// of them), hands that to the rules and writes the rules' answer back: the result box with
+// its tooltip breakdown, and "Stock" in the pipe-condition group when the rules ask for it.
+// The breakdown names each step by the caption of the label or frame it came from, read from
+// the form. Reset and a pipe edit change controls only. The rules never see a widget.
 
 #include <QWidget>
 

@@ -7,11 +7,11 @@ class QPixmap;
 
 namespace tunewell {
 
-// Every size of the fuel pump, for the window system to pick from.
+// The fuel pump at the sizes the window system picks from.
 QIcon ProgramIcon();
 
-// The jets photograph at 250 x 149 device-independent pixels, drawn from the sharp 2x file
-// on a high-dpi screen.
+// The jets photograph at 250 x 149 device-independent pixels, drawn from its 2x file above
+// scale 1 and its 3x file above scale 2.
 QPixmap JetsPicture(double devicePixelRatio);
 
 }  // namespace tunewell

@@ -120,3 +120,66 @@ e2e_start_session_bus() {
     address=$(e2e_read_first_line "$e2e_work/bus" "$pid" 20 "dbus-daemon")
     e2e_env+=(DBUS_SESSION_BUS_ADDRESS="$address")
 }
+
+# Exit status that ctest reads as a skip (SKIP_RETURN_CODE): only for a compositor that cannot
+# start at all on this machine, never for a failure of the program.
+e2e_skip_status=77
+e2e_skip() {
+    e2e_log "SKIP: $*"
+    exit "$e2e_skip_status"
+}
+
+# Waits up to SECONDS for the socket PATH of a compositor PID that is starting.
+e2e_wait_socket() {
+    local path=$1 pid=$2 seconds=$3 what=$4 tick
+    for ((tick = 0; tick < seconds * 20; tick++)); do
+        [ -S "$path" ] && return 0
+        e2e_running "$pid" || e2e_skip "$what exited while starting: it cannot run here"
+        sleep 0.05
+    done
+    e2e_skip "$what did not open its socket within $seconds s"
+}
+
+# A headless weston on a socket of its own in the test's runtime directory; sets
+# e2e_wayland_display to what WAYLAND_DISPLAY names it by.
+e2e_start_weston() {
+    command -v weston >/dev/null || e2e_skip "weston is not installed (package weston)"
+    local socket=tunewell-e2e-weston
+    env -i "${e2e_env[@]}" weston --backend=headless-backend.so --socket="$socket" --width=1280 --height=800 \
+        --idle-time=0 --no-config >"$e2e_work/weston.log" 2>&1 &
+    local pid=$!
+    e2e_pids+=("$pid")
+    e2e_wait_socket "$e2e_work/run/$socket" "$pid" 20 weston
+    e2e_wayland_display=$socket
+}
+
+# A headless sway with a configuration of its own. sway refuses to run as root, so under root
+# it runs as nobody, with a runtime directory that user owns; clients then name its socket by
+# its full path. Sets e2e_wayland_display and e2e_swaysock.
+e2e_start_sway() {
+    command -v sway >/dev/null || e2e_skip "sway is not installed (package sway)"
+    local dir=$e2e_work/sway as=()
+    mkdir -p "$dir/run"
+    # The defaults, less X: the program must come up on Wayland itself.
+    printf 'xwayland disable\n' >"$dir/config"
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod 711 "$e2e_work"
+        chown -R nobody:nogroup "$dir"
+        as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    chmod 700 "$dir/run"
+    env -i PATH="$PATH" HOME="$dir" XDG_RUNTIME_DIR="$dir/run" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        "${as[@]}" sway -c "$dir/config" >"$e2e_work/sway.log" 2>&1 &
+    local pid=$! tick socket
+    e2e_pids+=("$pid")
+    # The IPC socket comes after the Wayland one; the display number is sway's own choice.
+    for ((tick = 0; tick < 400; tick++)); do
+        e2e_swaysock=$(compgen -G "$dir/run/sway-ipc.*.sock" | head -n 1 || true)
+        socket=$(compgen -G "$dir/run/wayland-[0-9]*" | grep -v '\.lock$' | head -n 1 || true)
+        [ -S "$e2e_swaysock" ] && [ -S "$socket" ] && break
+        e2e_running "$pid" || e2e_skip "sway exited while starting: it cannot run here"
+        sleep 0.05
+    done
+    [ -S "$e2e_swaysock" ] && [ -S "$socket" ] || e2e_skip "sway opened no sockets within 20 s"
+    e2e_wayland_display=$socket
+}

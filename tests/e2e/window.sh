@@ -4,12 +4,14 @@
 # clicks TBS and Calculate with real pointer events, reads the result as a screen reader
 # would, then closes the window as a window manager would and wants a clean exit.
 #
-#   window.sh CASE TUNEWELL XCLIENT PYTHON A11Y_SCRIPT
+# Also checks what docks and task bars tie the window to its menu entry and icon by.
+#
+#   window.sh CASE TUNEWELL XCLIENT PYTHON A11Y_SCRIPT DESKTOP_FILE
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-[ $# -eq 5 ] || { echo "usage: $0 CASE TUNEWELL XCLIENT PYTHON A11Y_SCRIPT" >&2; exit 2; }
-case_name=$1 tunewell=$2 xclient=$3 python=$4 a11y=$5
+[ $# -eq 6 ] || { echo "usage: $0 CASE TUNEWELL XCLIENT PYTHON A11Y_SCRIPT DESKTOP_FILE" >&2; exit 2; }
+case_name=$1 tunewell=$2 xclient=$3 python=$4 a11y=$5 desktop=$6
 exit_seconds=2
 title="Tunewell for Triumphs"
 result_box="Recommended Main Jet Size"
@@ -68,6 +70,19 @@ want_width=$((680 * scale)) want_height=$((403 * scale))
     e2e_fail "window is ${width}x$height, wanted ${want_width}x$want_height"
 [ "${min_width}x$min_height ${max_width}x$max_height" = "${width}x$height ${width}x$height" ] ||
     e2e_fail "window is resizable: min ${min_width}x$min_height, max ${max_width}x$max_height"
+
+identity=$("${run[@]}" "$xclient" identity "$id") || e2e_fail "could not read the window's class and icon"
+want_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$want_class" ] || e2e_fail "$desktop has no StartupWMClass"
+read -r _ _ wm_class <<<"$(grep '^class ' <<<"$identity")"
+[ "$wm_class" = "$want_class" ] || e2e_fail "the window's WM_CLASS class is '$wm_class' but the desktop entry's" \
+    "StartupWMClass is '$want_class': docks cannot tie the window to its menu entry"
+icons=$(sed -n 's/^icon//p' <<<"$identity")
+# In device pixels: Qt draws each of the icon's sizes at the scale, the largest file capping it.
+[ "$scale" = 1 ] && icon_sizes=(16x16 32x32 48x48 64x64 128x128) || icon_sizes=(32x32 64x64 96x96 128x128)
+for size in "${icon_sizes[@]}"; do
+    [[ "$icons " == *" $size "* ]] || e2e_fail "the window's icon (_NET_WM_ICON) has no $size; it has:${icons:- nothing}"
+done
 
 if [ "$bus" = yes ]; then
     a11y text "$title" "$result_box" 120 30 || e2e_fail "the result box does not start at 120"

@@ -5,8 +5,14 @@
 //       waits for a mapped top-level window titled exactly TITLE and prints
 //       "ID X Y WIDTH HEIGHT MIN_WIDTH MIN_HEIGHT MAX_WIDTH MAX_HEIGHT" (sizes in device
 //       pixels, size hints 0 when the window sets none)
+//   e2e_xclient wait-painted ID SECONDS
+//       waits until the window's area on screen is drawn: not one flat colour, and the same in
+//       two grabs in a row; prints its place on the root window as X Y WIDTH HEIGHT
 //   e2e_xclient close ID
 //       sends WM_DELETE_WINDOW, after checking that the window takes part in that protocol
+//   e2e_xclient identity ID
+//       prints what docks and task bars tie the window to its menu entry and icon by:
+//       "class INSTANCE CLASS" from WM_CLASS, then "icon WxH WxH ..." from _NET_WM_ICON
 
 #include <xcb/xcb.h>
 
@@ -61,14 +67,16 @@ public:
         return reply->atom;
     }
 
-    Reply<xcb_get_property_reply_t> Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const {
-        // Long enough for any title or hints the tests look at.
+    // LENGTH is in 32-bit units; the default is enough for any title or hints the tests look at.
+    Reply<xcb_get_property_reply_t> Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                             std::uint32_t length = 4096) const {
         return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window, property, type, 0, 4096), nullptr));
+            connection_, xcb_get_property(connection_, 0, window, property, type, 0, length), nullptr));
     }
 
-    std::vector<std::uint32_t> Cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const {
-        const auto reply = Property(window, property, type);
+    std::vector<std::uint32_t> Cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                         std::uint32_t length = 4096) const {
+        const auto reply = Property(window, property, type, length);
         if (!reply || reply->format != 32) return {};
         const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
         return {data, data + xcb_get_property_value_length(reply.get()) / 4};
@@ -142,6 +150,47 @@ int WaitWindow(const std::string& title, double seconds) {
          (list.empty() ? std::string(" none") : list));
 }
 
+int WaitPainted(xcb_window_t window, double seconds) {
+    const Connection x;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::vector<std::uint8_t> last;
+    std::string state = "nothing grabbed";
+    while (true) {
+        const Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(x.get(), xcb_get_geometry(x.get(), window), nullptr));
+        const Reply<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
+            x.get(), xcb_translate_coordinates(x.get(), window, x.root(), 0, 0), nullptr));
+        if (!geometry || !place) Fail("window " + std::to_string(window) + " is gone");
+        // From the root, as a screenshot sees it, rather than from the window's own contents.
+        const Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+            x.get(),
+            xcb_get_image(x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, x.root(), place->dst_x, place->dst_y, geometry->width,
+                          geometry->height, ~0U),
+            nullptr));
+        if (image) {
+            const std::uint8_t* data = xcb_get_image_data(image.get());
+            std::vector<std::uint8_t> pixels(data, data + xcb_get_image_data_length(image.get()));
+            // 32 bits a pixel at depth 24: compare whole pixels, the padding byte included.
+            bool uniform = true;
+            for (std::size_t at = 4; at + 4 <= pixels.size() && uniform; at += 4)
+                uniform = std::equal(pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                                     pixels.begin() + static_cast<std::ptrdiff_t>(at + 4), pixels.begin());
+            if (uniform) {
+                state = "the window's area is one flat colour";
+            } else if (pixels == last) {
+                std::printf("%d %d %u %u\n", place->dst_x, place->dst_y, geometry->width, geometry->height);
+                return 0;
+            } else {
+                state = "the window's area still changes between grabs";
+            }
+            last = std::move(pixels);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Fail("window " + std::to_string(window) + " not drawn within " + std::to_string(seconds) + " s: " + state);
+}
+
 int Close(xcb_window_t window) {
     const Connection x;
     const xcb_atom_t protocols = x.Atom("WM_PROTOCOLS");
@@ -165,20 +214,52 @@ int Close(xcb_window_t window) {
     return 0;
 }
 
+int Identity(xcb_window_t window) {
+    const Connection x;
+    // WM_CLASS: instance and class, each ending in a NUL.
+    const auto wm_class = x.Property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    if (!wm_class || wm_class->format != 8 || wm_class->type == XCB_ATOM_NONE)
+        Fail("window " + std::to_string(window) + " has no WM_CLASS");
+    const std::string_view text(static_cast<const char*>(xcb_get_property_value(wm_class.get())),
+                                static_cast<std::size_t>(xcb_get_property_value_length(wm_class.get())));
+    const std::size_t end = text.find('\0');
+    const std::string_view instance = text.substr(0, end);
+    std::string_view name = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    name = name.substr(0, name.find('\0'));
+    std::printf("class %.*s %.*s\n", static_cast<int>(instance.size()), instance.data(), static_cast<int>(name.size()),
+                name.data());
+
+    // _NET_WM_ICON: width, height, then width x height pixels, for each size in turn. Room for
+    // a few large sizes, so that what is listed is all there is.
+    const auto icon = x.Cardinals(window, x.Atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 1U << 20);
+    std::string sizes;
+    for (std::size_t at = 0; at + 2 <= icon.size();) {
+        const std::size_t pixels = std::size_t{icon[at]} * icon[at + 1];
+        if (pixels == 0 || at + 2 + pixels > icon.size()) Fail("_NET_WM_ICON is malformed at word " + std::to_string(at));
+        sizes += " " + std::to_string(icon[at]) + "x" + std::to_string(icon[at + 1]);
+        at += 2 + pixels;
+    }
+    std::printf("icon%s\n", sizes.c_str());
+    return 0;
+}
+
 [[noreturn]] void Usage() {
-    Fail("usage: e2e_xclient wait-window TITLE SECONDS | close WINDOW");
+    Fail("usage: e2e_xclient wait-window TITLE SECONDS | wait-painted WINDOW SECONDS | close WINDOW | identity WINDOW");
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.size() == 3 && args[0] == "wait-window") return WaitWindow(std::string(args[1]), std::atof(argv[3]));
-    if (args.size() == 2 && args[0] == "close") {
+    const auto window = [&] {
         char* end = nullptr;
-        const unsigned long window = std::strtoul(argv[2], &end, 0);
-        if (*end != '\0' || window == 0) Usage();
-        return Close(static_cast<xcb_window_t>(window));
-    }
+        const unsigned long id = std::strtoul(argv[2], &end, 0);
+        if (*end != '\0' || id == 0) Usage();
+        return static_cast<xcb_window_t>(id);
+    };
+    if (args.size() == 3 && args[0] == "wait-window") return WaitWindow(std::string(args[1]), std::atof(argv[3]));
+    if (args.size() == 3 && args[0] == "wait-painted") return WaitPainted(window(), std::atof(argv[3]));
+    if (args.size() == 2 && args[0] == "close") return Close(window());
+    if (args.size() == 2 && args[0] == "identity") return Identity(window());
     Usage();
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "rules/jet_rules.h"
@@ -240,10 +241,10 @@ void Require(bool holds, const char* what, const JetSetup& s, double got = NAN, 
     if (!holds) Fail(what, s, got, expected);
 }
 
-// The second opinion: the rules as the owner's sheet states them, nothing shared with the
-// library but the types.
+// The second opinion: the rules written out again from plain literals, sharing nothing with
+// the library but the types, so that a table edited by mistake shows up as a difference.
 struct Reference {
-    std::array<double, 9> byStage{};
+    std::array<double, JetBreakdown::kMaxSteps> byStage{};  // one for each stage
     bool forceStockCondition = false;
 
     double Size() const noexcept {
@@ -305,15 +306,15 @@ Reference Expected(const JetSetup& s) {
 
 // The setup with every index outside its group put back to the default, which adds nothing.
 JetSetup WithOutOfRangeAsDefault(JetSetup s) {
-    auto reset = [](auto& value, std::size_t count) {
-        if (static_cast<std::size_t>(value) >= count) value = {};
+    auto reset = [](auto& value) {
+        if (static_cast<std::size_t>(value) >= ChoicesOf<std::remove_reference_t<decltype(value)>>().size()) value = {};
     };
-    reset(s.pipeCondition, 4);
-    reset(s.snorkels, 3);
-    reset(s.needles, 3);
-    reset(s.pilotJets, 3);
-    reset(s.needleShims, 3);
-    reset(s.elevation, 5);
+    reset(s.pipeCondition);
+    reset(s.snorkels);
+    reset(s.needles);
+    reset(s.pilotJets);
+    reset(s.needleShims);
+    reset(s.elevation);
     return s;
 }
 
@@ -370,7 +371,7 @@ void Check(const FuzzCase& c) {
         if (step.stage == Stage::AirFilter) Require(step.caption == s.airFilter, "the filter step names the filter", s);
         At(explained, step.stage) += step.adjustment;
     }
-    static constexpr std::array<const char*, 9> kStageDiffers{
+    static constexpr std::array<const char*, JetBreakdown::kMaxSteps> kStageDiffers{
         "the pipes stage differs from the reference",        "the baffles stage differs from the reference",
         "the air-filter stage differs from the reference",   "the airbox stage differs from the reference",
         "the snorkels stage differs from the reference",     "the needles stage differs from the reference",

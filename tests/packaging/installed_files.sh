@@ -12,7 +12,11 @@ expected=(
     "share/icons/hicolor/16x16/apps/$app_id.png|PNG image data, 16 x 16"
     "share/icons/hicolor/32x32/apps/$app_id.png|PNG image data, 32 x 32"
     "share/icons/hicolor/48x48/apps/$app_id.png|PNG image data, 48 x 48"
+    "share/icons/hicolor/64x64/apps/$app_id.png|PNG image data, 64 x 64"
+    "share/icons/hicolor/128x128/apps/$app_id.png|PNG image data, 128 x 128"
+    "share/icons/hicolor/256x256/apps/$app_id.png|PNG image data, 256 x 256"
     "share/icons/hicolor/scalable/apps/$app_id.svg|SVG"
+    "share/doc/tunewell/copyright|text"
 )
 for entry in "${expected[@]}"; do
     path="${entry%%|*}" kind="${entry#*|}"

@@ -12,6 +12,10 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop
 appstreamcli validate --no-net --no-color "$metainfo" || fail "appstreamcli rejects $metainfo"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
+# A terminal would open beside the window; the window class must be the one Qt gives the
+# window (the application name), or the desktop shows it apart from its entry and icon.
+[ "$(key Terminal)" = false ] || fail "Terminal=$(key Terminal), not false"
+[ "$(key StartupWMClass)" = Tunewell ] || fail "StartupWMClass=$(key StartupWMClass), not the application name Tunewell"
 [ "$(key Exec)" = tunewell ] && [ -x "$stage/bin/tunewell" ] || fail "Exec=$(key Exec) is not the installed program"
 [ "$(key Icon)" = "$app_id" ] || fail "Icon=$(key Icon) is not the app id"
 for size in 16x16 32x32 48x48; do

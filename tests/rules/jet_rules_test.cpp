@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,17 @@ JetSetup WithFilter(std::string filter, bool drilled = false, Snorkels snorkels 
     setup.airboxDrilled = drilled;
     setup.snorkels = snorkels;
     return setup;
+}
+
+// A test name for a case's text, readable in ctest: "K&N Pods" -> "K_and_N_Pods", "" -> "empty".
+std::string NameOf(std::string_view text) {
+    std::string name;
+    for (const char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) name += c;
+        else if (c == '&') name += "_and_";
+        else name += '_';
+    }
+    return name.empty() ? "empty" : name;
 }
 
 TEST(JetRules, DefaultSetupGivesTheBase) {
@@ -64,6 +78,11 @@ struct PipeCase {
     bool forcesStock;
 };
 
+void PrintTo(const PipeCase& c, std::ostream* out) {
+    *out << '"' << c.pipes << "\" gives " << c.withoutBaffles << ", " << c.withAllRemoved << " with all baffles removed"
+         << (c.forcesStock ? ", forcing stock" : "");
+}
+
 class PipeStage : public ::testing::TestWithParam<PipeCase> {};
 
 TEST_P(PipeStage, AddsItsAdjustmentAndBafflesOnlyForStockAndTor) {
@@ -84,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(EveryListText, PipeStage, ::testing::Values(
     PipeCase{"Specialty Spares", 130, 130, false},
     PipeCase{"Staintune", 128, 128, true},
     PipeCase{"Thunderbike", 130, 130, true},
-    PipeCase{"Misc Open Pipes", 130, 130, false}));
+    PipeCase{"Misc Open Pipes", 130, 130, false}),
+    [](const auto& testCase) { return NameOf(testCase.param.pipes); });
 
 // Matching is exact: near misses add nothing and skip the baffles too.
 INSTANTIATE_TEST_SUITE_P(NearMisses, PipeStage, ::testing::Values(
@@ -95,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(NearMisses, PipeStage, ::testing::Values(
     PipeCase{"tor", 120, 120, false},
     PipeCase{"staintune", 120, 120, false},
     PipeCase{"Thunderbike\n", 120, 120, false},
-    PipeCase{"Sto", 120, 120, false}));
+    PipeCase{"Sto", 120, 120, false}),
+    [](const auto& testCase) { return NameOf(testCase.param.pipes); });
 
 TEST(JetRules, BaffleAdjustmentByCondition) {
     const std::pair<PipeCondition, double> cases[] = {
@@ -115,6 +136,10 @@ struct FilterCase {
     double drilledAllRemoved; // drilled, all snorkels removed
 };
 
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << '"' << c.filter << "\" gives " << c.plain << ", " << c.drilledAllRemoved << " drilled with all snorkels removed";
+}
+
 class FilterStage : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(FilterStage, AddsItsAdjustmentAndAirboxOnlyForTheFirstThree) {
@@ -130,14 +155,16 @@ INSTANTIATE_TEST_SUITE_P(EveryListText, FilterStage, ::testing::Values(
     FilterCase{"K&N Dual Filters (Vorne/Tull)", 150, 150},
     FilterCase{"K&N Pods", 150, 150},
     FilterCase{"Velocity Stacks", 155, 155},
-    FilterCase{"None at all", 157, 157}));
+    FilterCase{"None at all", 157, 157}),
+    [](const auto& testCase) { return NameOf(testCase.param.filter); });
 
 INSTANTIATE_TEST_SUITE_P(NearMisses, FilterStage, ::testing::Values(
     FilterCase{"", 120, 120},
     FilterCase{"stock paper", 120, 120},
     FilterCase{"Stock Paper ", 120, 120},
     FilterCase{"K&N Dual Filters", 120, 120},
-    FilterCase{"none at all", 120, 120}));
+    FilterCase{"none at all", 120, 120}),
+    [](const auto& testCase) { return NameOf(testCase.param.filter); });
 
 TEST(JetRules, AirboxAdjustmentByDrillingAndSnorkels) {
     const std::pair<Snorkels, double> snorkels[] = {
@@ -232,6 +259,29 @@ TEST(JetRules, BreakdownOfTheFullestSetupHasEveryStage) {
     EXPECT_EQ(b.Total(), 120 + 2 + 5 + 2 - 5 - 1 - 2 - 2);
 }
 
+// Every group finds exactly its own choices by index; the first index past the group, and any
+// other outside it, finds none (a cast is the only way to make one).
+template <class Group>
+void ExpectFindsExactlyItsChoices(const char* group) {
+    const auto choices = ChoicesOf<Group>();
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        EXPECT_EQ(FindChoice(static_cast<Group>(i)), &choices[i]) << group << " " << i;
+    for (const std::size_t outside : {choices.size(), choices.size() + 1, std::size_t{255}})
+        EXPECT_EQ(FindChoice(static_cast<Group>(outside)), nullptr) << group << " " << outside;
+}
+
+TEST(JetRules, FindChoiceFindsExactlyTheGroupsChoices) {
+    ExpectFindsExactlyItsChoices<PipeCondition>("pipe condition");
+    ExpectFindsExactlyItsChoices<Snorkels>("snorkels");
+    ExpectFindsExactlyItsChoices<Needles>("needles");
+    ExpectFindsExactlyItsChoices<PilotJets>("pilot jets");
+    ExpectFindsExactlyItsChoices<NeedleShims>("needle shims");
+    ExpectFindsExactlyItsChoices<Elevation>("elevation");
+}
+// The compiler refuses to evaluate a read past the table, so a bound off by one fails the build.
+static_assert(FindChoice(static_cast<Elevation>(5)) == nullptr);
+static_assert(FindChoice(static_cast<PipeCondition>(4)) == nullptr);
+
 TEST(JetRules, IndexOutsideItsGroupAddsNothing) {
     JetSetup setup = WithPipes("Stock", static_cast<PipeCondition>(4));
     setup.airFilter = "Stock Paper";
@@ -253,9 +303,9 @@ TEST(JetRules, SameSetupTwiceGivesTheSameResult) {
     EXPECT_EQ(first, (JetResult{120 + 10 + 35 - 1.5, true}));
 }
 
-// The window explains a size with the breakdown and shows the result's size: they must agree
-// for every setup the window can make, list texts and near misses alike.
-TEST(JetRules, BreakdownAgreesWithResultForEverySetup) {
+// Every setup the window can make, list texts and near misses alike, gives a whole or half
+// size within the range the result box is laid out for.
+TEST(JetRules, EverySetupGivesAWholeOrHalfSizeWithinTheRange) {
     std::vector<std::string> pipes{"", "stock", "TOR "}, filters{"", "Stock paper"};
     for (const auto& row : kPipeBrands) pipes.emplace_back(row.text);
     for (const auto& row : kAirFilters) filters.emplace_back(row.text);
@@ -277,11 +327,9 @@ TEST(JetRules, BreakdownAgreesWithResultForEverySetup) {
                                 setup.needleShims = static_cast<NeedleShims>((elevation + needles) % 3);
                                 setup.elevation = static_cast<Elevation>(elevation);
                                 const JetResult result = CalculateMainJet(setup);
-                                const JetBreakdown breakdown = ExplainMainJet(setup);
-                                ASSERT_EQ(breakdown.Total(), result.size) << pipe << " / " << filter;
-                                ASSERT_EQ(breakdown.forceStockCondition, result.forceStockCondition);
-                                ASSERT_GE(result.size, 107);
-                                ASSERT_LE(result.size, 169);
+                                ASSERT_EQ(result.size * 2, std::floor(result.size * 2)) << pipe << " / " << filter;
+                                ASSERT_GE(result.size, 107) << pipe << " / " << filter;
+                                ASSERT_LE(result.size, 169) << pipe << " / " << filter;
                             }
 }
 

@@ -45,6 +45,7 @@ private:
 };
 
 void BehaviourTest::init() {
+    FailOnWarnings();
     window = std::make_unique<frmCalculator>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

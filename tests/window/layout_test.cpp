@@ -1,7 +1,9 @@
 // The window as it opens: controls, places, captions, lists, fonts, tab order, initial state.
 
 #include <QAccessible>
+#include <QBackingStore>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -11,18 +13,30 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <span>
+#include <string_view>
+
 #include "rules/vocabulary.h"
 #include "window_fixture.h"
 
 using namespace tunewell;
 using namespace tunewell::testing;
 
+namespace {
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
 class LayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { ApplyDialogLook(); }
-    void init() { window = std::make_unique<frmCalculator>(); }
+    void init() {
+        FailOnWarnings();
+        window = std::make_unique<frmCalculator>();
+    }
     void cleanup() { window.reset(); }
 
     void windowItself();
@@ -38,6 +52,8 @@ private slots:
     void readsTheWindowIntoASetup();
     void captionsFitTheirRoom();
     void controlsAreNamedForScreenReaders();
+    void clientAreaInDevicePixels();
+    void fontSetIsTheOneAsked();
 
 private:
     std::unique_ptr<frmCalculator> window;
@@ -132,41 +148,35 @@ void LayoutTest::captions() {
     };
     for (const auto& [name, title] : titles) QCOMPARE(Control<QGroupBox>(*window, name)->title(), title);
 
-    QCOMPARE(Control<QAbstractButton>(*window, "chkDrilled")->text(), QStringLiteral("Drilled Bottom of Airbox (Non-Vorne/Tull)"));
+    QCOMPARE(Control<QAbstractButton>(*window, "chkDrilled")->text(), FromView(kAirboxDrilled.caption));
     QCOMPARE(Control<QAbstractButton>(*window, "cmdCalculate")->text(), QStringLiteral("Calculate"));
     QCOMPARE(Control<QAbstractButton>(*window, "cmdReset")->text(), QStringLiteral("Reset"));
 
-    const QStringList options[] = {
-        {QStringLiteral("Stock"), QStringLiteral("1 Baffle Drilled"), QStringLiteral("2 Baffles Drilled"), QStringLiteral("All Baffles Removed")},
-        {QStringLiteral("Stock"), QStringLiteral("TBS"), QStringLiteral("Thruxton")},
-        {QStringLiteral("42"), QStringLiteral("45"), QStringLiteral("48")},
-        {QStringLiteral("None"), QStringLiteral("One (1)"), QStringLiteral("Two (2)")},
-        {QStringLiteral("Sea Level"), QStringLiteral("1000-2000"), QStringLiteral("2000-3000"), QStringLiteral("3000-4000"), QStringLiteral("4000+")},
-        {QStringLiteral("All In"), QStringLiteral("Top removed"), QStringLiteral("All Removed")},
-    };
+    // Each group shows its choices from the rules' tables, by index: the ids are what the
+    // rules receive, so a caption on the wrong button would compute another choice.
+    const std::span<const Choice> groups[] = {ChoicesOf<PipeCondition>(), ChoicesOf<Needles>(), ChoicesOf<PilotJets>(),
+                                              ChoicesOf<NeedleShims>(), ChoicesOf<Elevation>(), ChoicesOf<Snorkels>()};
     for (int group = 1; group <= 6; ++group) {
-        const QStringList& expected = options[group - 1];
-        QCOMPARE(Group(*window, group)->buttons().size(), expected.size());
-        for (int index = 0; index < expected.size(); ++index) {
+        const std::span<const Choice> choices = groups[group - 1];
+        QCOMPARE(static_cast<std::size_t>(Group(*window, group)->buttons().size()), choices.size());
+        for (int index = 0; index < static_cast<int>(choices.size()); ++index) {
             QAbstractButton* button = Option(*window, group, index);
             QVERIFY2(button, qPrintable(QStringLiteral("Option%1 has no id %2").arg(group).arg(index)));
             QCOMPARE(button->objectName(), QStringLiteral("Option%1_%2").arg(group).arg(index));
-            QCOMPARE(button->text(), expected[index]);
+            QCOMPARE(button->text(), FromView(choices[static_cast<std::size_t>(index)].caption));
         }
     }
 }
 
 void LayoutTest::lists() {
-    const QStringList pipes{QStringLiteral("Stock"), QStringLiteral("TOR"), QStringLiteral("Bub"), QStringLiteral("D&D"),
-                            QStringLiteral("Epco"), QStringLiteral("JC Whitney"), QStringLiteral("Sceptres"),
-                            QStringLiteral("Specialty Spares"), QStringLiteral("Staintune"), QStringLiteral("Thunderbike"),
-                            QStringLiteral("Misc Open Pipes")};
-    const QStringList filters{QStringLiteral("Stock Paper"), QStringLiteral("UNI Single Filter"),
-                              QStringLiteral("K&N Single Filter"), QStringLiteral("K&N Dual Filters (Vorne/Tull)"),
-                              QStringLiteral("K&N Pods"), QStringLiteral("Velocity Stacks"), QStringLiteral("None at all")};
-    const std::pair<const char*, QStringList> boxes[] = {{"cmbPipes", pipes}, {"cmbAF", filters}};
+    auto textsOf = [](const auto& rows) {
+        QStringList texts;
+        for (const auto& row : rows) texts << FromView(row.text);
+        return texts;
+    };
+    const std::pair<const char*, QStringList> boxes[] = {{"cmbPipes", textsOf(kPipeBrands)}, {"cmbAF", textsOf(kAirFilters)}};
     for (const auto& [name, expected] : boxes) {
-        const auto* box = Control<QComboBox>(*window, name);
+        auto* box = Control<QComboBox>(*window, name);
         QStringList actual;
         for (int i = 0; i < box->count(); ++i) actual << box->itemText(i);
         QCOMPARE(actual, expected);
@@ -196,10 +206,10 @@ void LayoutTest::fonts() {
     QCOMPARE(font.family(), QString::fromLatin1(kDialogFontFamily));
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.bold(), bold);
-    // The family actually drawn is the free substitute, not a random fallback.
+    // The family actually drawn is the built-in substitute, not whatever the system falls back to.
     const QString drawn = QFontInfo(font).family();
-    QVERIFY2(drawn == QString::fromLatin1(kDialogFontSubstitutes[0]) || drawn == QString::fromLatin1(kDialogFontSubstitutes[1]),
-             qPrintable(drawn));
+    QVERIFY2(drawn == QString::fromLatin1(kDialogFontSubstitute),
+             qPrintable(QStringLiteral("%1 is drawn in %2").arg(QLatin1String(QTest::currentDataTag()), drawn)));
 }
 
 void LayoutTest::tabOrder() {
@@ -238,8 +248,10 @@ void LayoutTest::initialState() {
     QVERIFY(!picture->hasScaledContents());
     const QPixmap pixmap = picture->pixmap();
     QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(250, 149));
-    // On a high-dpi screen the picture is the sharp one, not the small one scaled up.
-    const qreal expectedRatio = window->devicePixelRatioF() > 1 ? 2 : 1;
+    // On a high-dpi screen the picture is a sharp one, not the small one scaled up: 2x up to
+    // scale 2, 3x above.
+    const qreal scale = window->devicePixelRatioF();
+    const qreal expectedRatio = scale > 2 ? 3 : scale > 1 ? 2 : 1;
     QCOMPARE(pixmap.devicePixelRatio(), expectedRatio);
     QCOMPARE(pixmap.size(), QSize(250, 149) * expectedRatio);
 }
@@ -292,7 +304,9 @@ void LayoutTest::readsTheWindowIntoASetup() {
 // what matters is that the caption and its focus frame are drawn inside the control.
 void LayoutTest::captionsFitTheirRoom() {
     QStringList clipped;
-    auto fail = [&](const QWidget* widget, const QString& what) { clipped << widget->objectName() + QLatin1Char(' ') + what; };
+    auto fail = [&](const QWidget* widget, const QString& what) {
+        clipped << QStringLiteral("%1 (%2) %3").arg(widget->objectName(), QFontInfo(widget->font()).family(), what);
+    };
     // The ink of the text's lines, as drawn: widest line, and the lines' heights with leading between.
     auto checkText = [&](const QWidget* widget, const QString& text, QRect room) {
         const QFontMetricsF metrics(widget->font());
@@ -393,6 +407,24 @@ void LayoutTest::controlsAreNamedForScreenReaders() {
         if (auto* box = qobject_cast<QComboBox*>(Control(*window, controlName)))
             QCOMPARE(nameOf(box->lineEdit()), Control<QLabel>(*window, labelName)->text());
     }
+}
+
+// The buffer the window is drawn into and shown from, in device pixels: the client area at the
+// screen's scale, rounded as Qt rounds window geometry.
+void LayoutTest::clientAreaInDevicePixels() {
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const qreal scale = window->devicePixelRatioF();
+    const QPaintDevice* shown = window->backingStore()->paintDevice();
+    QCOMPARE(QSize(shown->width(), shown->height()), QSize(qRound(680 * scale), qRound(403 * scale)));
+}
+
+// The font-set runs name a family their set offers (tests/window/CMakeLists.txt), so that a
+// wrong folder cannot pass for a set and leave the window tested against no fonts.
+void LayoutTest::fontSetIsTheOneAsked() {
+    const QString family = qEnvironmentVariable("TUNEWELL_TEST_FONTS");
+    if (family.isEmpty()) QSKIP("no font set named");
+    QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(QStringLiteral("the font set lacks %1").arg(family)));
 }
 
 QTEST_MAIN(LayoutTest)

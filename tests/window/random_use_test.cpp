@@ -43,6 +43,7 @@ class RandomUseTest : public QObject {
 
 private slots:
     void initTestCase();
+    void init() { FailOnWarnings(); }
     void randomUse_data();
     void randomUse();
 
@@ -125,8 +126,9 @@ void RandomUseTest::randomUse() {
     auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
 
     for (int step = 0; step < kActionsPerSeed; ++step) {
+        // A QByteArray, not a pointer into a temporary: the message is read after this returns.
         const auto where = [&](const char* action) {
-            return qPrintable(QStringLiteral("seed %1, step %2 (%3)").arg(seed).arg(step).arg(QLatin1String(action)));
+            return QStringLiteral("seed %1, step %2 (%3)").arg(seed).arg(step).arg(QLatin1String(action)).toLocal8Bit();
         };
         const int action = pick(12);
         const char* name = "";
@@ -136,19 +138,19 @@ void RandomUseTest::randomUse() {
             const JetSetup before = shownSetup();
             const JetResult expected = CalculateMainJet(before);
             Click(calculate);
-            QVERIFY2(result->text() == QString::fromStdString(FormatJetSize(expected.size)), where(name));
-            if (expected.forceStockCondition) QVERIFY2(groups[0]->checkedId() == 0, where(name));
-            else QVERIFY2(groups[0]->checkedId() == static_cast<int>(before.pipeCondition), where(name));
+            QVERIFY2(result->text() == QString::fromStdString(FormatJetSize(expected.size)), where(name).constData());
+            if (expected.forceStockCondition) QVERIFY2(groups[0]->checkedId() == 0, where(name).constData());
+            else QVERIFY2(groups[0]->checkedId() == static_cast<int>(before.pipeCondition), where(name).constData());
             break;
         }
         case 1: {
             name = "reset";
             const QString pipeText = pipes->currentText(), filterText = filter->currentText();
             Click(reset);
-            QVERIFY2(result->text() == QStringLiteral("120"), where(name));
-            for (const QButtonGroup* group : groups) QVERIFY2(group->checkedId() == 0, where(name));
-            QVERIFY2(!drilled->isChecked(), where(name));
-            QVERIFY2(pipes->currentText() == pipeText && filter->currentText() == filterText, where(name));
+            QVERIFY2(result->text() == QStringLiteral("120"), where(name).constData());
+            for (const QButtonGroup* group : groups) QVERIFY2(group->checkedId() == 0, where(name).constData());
+            QVERIFY2(!drilled->isChecked(), where(name).constData());
+            QVERIFY2(pipes->currentText() == pipeText && filter->currentText() == filterText, where(name).constData());
             break;
         }
         case 2:
@@ -156,14 +158,14 @@ void RandomUseTest::randomUse() {
             name = "radio";
             QAbstractButton* button = radios[pick(static_cast<int>(radios.size()))];
             Click(button);
-            QVERIFY2(button->isChecked(), where(name));
+            QVERIFY2(button->isChecked(), where(name).constData());
             break;
         }
         case 4: {
             name = "check box";
             const bool was = drilled->isChecked();
             Click(drilled);
-            QVERIFY2(drilled->isChecked() != was, where(name));
+            QVERIFY2(drilled->isChecked() != was, where(name).constData());
             break;
         }
         case 5: {
@@ -171,9 +173,9 @@ void RandomUseTest::randomUse() {
             QComboBox* box = pick(2) ? pipes : filter;
             const int condition = groups[0]->checkedId();
             const int row = pick(box->count());
-            QVERIFY2(ChooseFromList(box, row), where(name));
-            QVERIFY2(box->currentText() == box->itemText(row), where(name));
-            QVERIFY2(groups[0]->checkedId() == condition, where(name));
+            QVERIFY2(ChooseFromList(box, row), where(name).constData());
+            QVERIFY2(box->currentText() == box->itemText(row), where(name).constData());
+            QVERIFY2(groups[0]->checkedId() == condition, where(name).constData());
             break;
         }
         case 6:
@@ -190,9 +192,9 @@ void RandomUseTest::randomUse() {
             default: name = "cut"; Cut(editor); break;
             }
             const QString textAfter = editor == result ? result->text() : static_cast<QComboBox*>(editor)->currentText();
-            if (editor == pipes && textAfter != textBefore) QVERIFY2(groups[0]->checkedId() == 0, where(name));
-            if (editor != pipes) QVERIFY2(groups[0]->checkedId() == condition, where(name));
-            if (editor != result) QVERIFY2(result->text() == resultBefore, where(name));
+            if (editor == pipes && textAfter != textBefore) QVERIFY2(groups[0]->checkedId() == 0, where(name).constData());
+            if (editor != pipes) QVERIFY2(groups[0]->checkedId() == condition, where(name).constData());
+            if (editor != result) QVERIFY2(result->text() == resultBefore, where(name).constData());
             break;
         }
         default: {
@@ -204,15 +206,15 @@ void RandomUseTest::randomUse() {
             for (const QButtonGroup* group : groups) checkedBefore << group->checkedId();
             target->setFocus(Qt::TabFocusReason);
             QTest::keyClick(target, pick(2) ? Qt::Key_Return : Qt::Key_Escape);
-            QVERIFY2(result->text() == resultBefore, where(name));
+            QVERIFY2(result->text() == resultBefore, where(name).constData());
             QList<int> checkedAfter;
             for (const QButtonGroup* group : groups) checkedAfter << group->checkedId();
-            QVERIFY2(checkedAfter == checkedBefore, where(name));
+            QVERIFY2(checkedAfter == checkedBefore, where(name).constData());
             break;
         }
         }
         const QString broken = check(name);
-        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(broken)));
+        QVERIFY2(broken.isEmpty(), QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(broken).toLocal8Bit().constData());
     }
     window.reset();
 }

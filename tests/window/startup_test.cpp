@@ -19,7 +19,7 @@ private slots:
 void StartupTest::opensWithoutImagePlugins() {
     ApplyDialogLook();
     const QIcon icon = ProgramIcon();
-    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
     frmCalculator window;
     window.setWindowIcon(icon);
     window.show();

@@ -1,0 +1,39 @@
+# Run by CPack on the packages it made (CPACK_PACKAGE_FILES): each one's Depends must name
+# every package of CPACK_TUNEWELL_NEEDED_DEPENDS. One that does not would install and then
+# fail to start, so it is deleted, with an earlier one of the same name in the output folder
+# (CPACK_PACKAGE_DIRECTORY) that would pass for it, and packaging fails. Runs alone too:
+#   cmake -DCPACK_PACKAGE_FILES=x.deb "-DCPACK_TUNEWELL_NEEDED_DEPENDS=a;b" -P check_package.cmake
+
+cmake_minimum_required(VERSION 3.25)
+find_program(_dpkg_deb dpkg-deb REQUIRED)
+foreach(_deb IN LISTS CPACK_PACKAGE_FILES)
+    execute_process(COMMAND "${_dpkg_deb}" --field "${_deb}" Depends
+        OUTPUT_VARIABLE _depends ERROR_VARIABLE _error RESULT_VARIABLE _status
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT _status EQUAL 0)
+        file(REMOVE "${_deb}")
+        message(FATAL_ERROR "Cannot read the Depends of ${_deb}: ${_error}")
+    endif()
+    # "libc6 (>= 2.34), a | b" -> "libc6;a;b"
+    string(REGEX REPLACE "\\([^)]*\\)" "" _names "${_depends}")
+    string(REGEX REPLACE "[ \t\n]" "" _names "${_names}")
+    string(REGEX REPLACE "[,|]" ";" _names "${_names}")
+    set(_lacking "")
+    foreach(_needed IN LISTS CPACK_TUNEWELL_NEEDED_DEPENDS)
+        if(NOT _needed IN_LIST _names)
+            list(APPEND _lacking "${_needed}")
+        endif()
+    endforeach()
+    if(_lacking)
+        get_filename_component(_name "${_deb}" NAME)
+        file(REMOVE "${_deb}")
+        if(CPACK_PACKAGE_DIRECTORY)
+            file(REMOVE "${CPACK_PACKAGE_DIRECTORY}/${_name}")
+        endif()
+        list(JOIN _lacking ", " _lacking)
+        message(FATAL_ERROR "The package's Depends lacks ${_lacking}, so it was deleted: installed, "
+            "it could not start. Depends: '${_depends}'. dpkg-shlibdeps writes the library "
+            "dependencies: install dpkg-dev (as root: apt-get install dpkg-dev) and make the package again.")
+    endif()
+    message(STATUS "Depends: ${_depends}")
+endforeach()

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The real program on Qt's wayland platform, under a headless compositor and with no X server
+# to fall back on.
+#
+#   wayland.sh weston TUNEWELL APP_ID   starts it under weston, reads what it tells the
+#                                       compositor (WAYLAND_DEBUG): its app id, its size, the
+#                                       buffer it draws into
+#   wayland.sh sway TUNEWELL APP_ID     the window as sway sees it (app id, size, floating),
+#                                       then closed as sway closes it: a clean exit is wanted
+#   wayland.sh under-weston COMMAND...  runs COMMAND on the wayland platform under weston
+#
+# Weston offers no server-side decorations, so Qt draws its own frame there; sway does offer
+# them, and can send the close request, which weston cannot be asked to from outside.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+usage() { echo "usage: $0 weston|sway TUNEWELL APP_ID | $0 under-weston COMMAND..." >&2; exit 2; }
+[ $# -ge 2 ] || usage
+mode=$1
+shift
+title="Tunewell for Triumphs"
+width=680 height=403
+exit_seconds=2
+
+e2e_init
+e2e_base_env  # no DISPLAY: the program must not fall back to X
+e2e_env+=(LC_ALL=C.UTF-8 QT_QPA_PLATFORM=wayland)
+# libwayland and Mesa keep no frame pointers: without the slow unwinder a leak's stack stops
+# there, and the suppressions of what Qt's wayland platform leaks at exit cannot name it.
+[ -z "${ASAN_OPTIONS:-}" ] || e2e_env+=("ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0")
+
+# Waits up to SECONDS for a line matching PATTERN in FILE while PID lives.
+wait_for_line() {
+    local file=$1 pattern=$2 pid=$3 seconds=$4 what=$5 tick
+    for ((tick = 0; tick < seconds * 20; tick++)); do
+        grep -qE -- "$pattern" "$file" 2>/dev/null && return 0
+        e2e_running "$pid" || e2e_fail "the program ended before $what"
+        sleep 0.05
+    done
+    e2e_fail "no $what within $seconds s"
+}
+
+case "$mode" in
+weston)
+    [ $# -eq 2 ] || usage
+    tunewell=$1 app_id=$2
+    e2e_start_weston
+    log=$e2e_work/tunewell.log
+    env -i "${e2e_env[@]}" WAYLAND_DISPLAY="$e2e_wayland_display" WAYLAND_DEBUG=client "$tunewell" >"$log" 2>&1 &
+    app=$!
+    e2e_pids+=("$app")
+    # The first frame: a buffer attached to the toplevel's surface and committed.
+    wait_for_line "$log" '-> wl_surface@[0-9]+\.attach\(wl_buffer@' "$app" 20 "first frame"
+    ! grep -q 'Could not find the Qt platform plugin' "$log" || e2e_fail "the wayland platform plug-in is missing"
+
+    request() { grep -oE -- "-> $1\((.*)\)" "$log" | head -n 1 | sed -E 's/^[^(]*\((.*)\)$/\1/'; }
+    got_id=$(request 'xdg_toplevel@[0-9]+\.set_app_id')
+    [ "$got_id" = "\"$app_id\"" ] || e2e_fail "the app id is ${got_id:-not set}, wanted \"$app_id\" (the desktop file name)"
+    got_title=$(request 'xdg_toplevel@[0-9]+\.set_title')
+    [ "$got_title" = "\"$title\"" ] || e2e_fail "the title is ${got_title:-not set}, wanted \"$title\""
+    for hint in min max; do
+        got=$(request "xdg_toplevel@[0-9]+\\.set_${hint}_size")
+        [ "$got" = "$width, $height" ] || e2e_fail "the window's $hint size is ${got:-not set}, wanted $width, $height"
+    done
+    # The client area plus Qt's own frame (a 30-pixel title bar and 3-pixel borders), drawn
+    # into one buffer that is all window: no shadow, no stray margin.
+    frame_width=$((width + 3 + 3)) frame_height=$((height + 30 + 3))
+    geometry=$(request 'xdg_surface@[0-9]+\.set_window_geometry')
+    [ "$geometry" = "0, 0, $frame_width, $frame_height" ] ||
+        e2e_fail "window geometry is ($geometry), wanted (0, 0, $frame_width, $frame_height):" \
+            "a $width x $height client area in Qt's frame"
+    buffer=$(grep -oE -- '-> wl_shm_pool@[0-9]+\.create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" |
+        head -n 1 | awk -F', ' '{ print $3 "x" $4 }')
+    [ "$buffer" = "${frame_width}x$frame_height" ] ||
+        e2e_fail "the first buffer is ${buffer:-missing}, wanted ${frame_width}x$frame_height"
+    e2e_running "$app" || e2e_fail "the program ended after its first frame"
+    e2e_log "app id $got_id, client area ${width}x$height in a ${buffer} buffer with Qt's frame"
+    ;;
+
+sway)
+    [ $# -eq 2 ] || usage
+    tunewell=$1 app_id=$2
+    e2e_start_sway
+    env -i "${e2e_env[@]}" WAYLAND_DISPLAY="$e2e_wayland_display" "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
+    app=$!
+    e2e_pids+=("$app")
+    swaymsg=(env -i "${e2e_env[@]}" SWAYSOCK="$e2e_swaysock" timeout 10 swaymsg)
+
+    # The program's window in sway's tree, by its process: "app_id|title|width|height|type".
+    seen=
+    for ((tick = 0; tick < 400; tick++)); do
+        e2e_running "$app" || e2e_fail "the program ended before its window appeared"
+        seen=$("${swaymsg[@]}" -t get_tree -r | /usr/bin/python3 -c '
+import json, sys
+def walk(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from walk(child)
+for node in walk(json.load(sys.stdin)):
+    if node.get("pid") == int(sys.argv[1]) and node.get("geometry", {}).get("width"):
+        g = node["geometry"]
+        print("|".join(str(v) for v in (node.get("app_id"), node.get("name"), g["width"], g["height"], node["type"])))
+' "$app") || e2e_fail "could not read sway's tree"
+        [ -n "$seen" ] && break
+        sleep 0.05
+    done
+    [ -n "$seen" ] || e2e_fail "no window of the program in sway's tree within 20 s"
+    IFS='|' read -r got_id got_title got_width got_height got_type <<<"$seen"
+    e2e_log "sway sees app id $got_id, \"$got_title\", ${got_width}x$got_height, $got_type"
+    [ "$got_id" = "$app_id" ] || e2e_fail "the app id is '$got_id', wanted '$app_id' (the desktop file name)"
+    [ "$got_title" = "$title" ] || e2e_fail "the title is '$got_title', wanted '$title'"
+    [ "${got_width}x$got_height" = "${width}x$height" ] ||
+        e2e_fail "the window is ${got_width}x$got_height, wanted ${width}x$height"
+    # A fixed-size window floats at its own size instead of being tiled to the screen.
+    [ "$got_type" = floating_con ] || e2e_fail "sway tiles the window ($got_type): it does not read as fixed-size"
+
+    "${swaymsg[@]}" "[pid=$app] kill" >/dev/null || e2e_fail "sway could not send the close request"
+    for ((tick = 0; tick < exit_seconds * 20; tick++)); do
+        e2e_running "$app" || break
+        sleep 0.05
+    done
+    e2e_running "$app" && e2e_fail "still running ${exit_seconds} s after the close request"
+    status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || e2e_fail "exit status $status after the close request"
+    e2e_log "closed by sway, exited with status 0"
+    ;;
+
+under-weston)
+    e2e_start_weston
+    status=0
+    env -i "${e2e_env[@]}" WAYLAND_DISPLAY="$e2e_wayland_display" "${@:1}" || status=$?
+    [ "$status" -eq 0 ] || e2e_fail "$(basename "$1") on the wayland platform ended with status $status"
+    ;;
+*) usage ;;
+esac

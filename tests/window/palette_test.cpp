@@ -1,0 +1,140 @@
+// The window under light and dark desktop palettes: every caption and the result are painted
+// in ink that stands out from what is painted behind them.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "window_fixture.h"
+
+using namespace tunewell;
+using namespace tunewell::testing;
+
+namespace {
+
+// What Qt's GTK 3 theme hands the application under GTK_THEME=Adwaita:dark (Qt 6.4).
+QPalette AdwaitaDark() {
+    QPalette palette;
+    const std::pair<QPalette::ColorRole, QRgb> roles[] = {
+        {QPalette::WindowText, 0xf0f0f0}, {QPalette::Button, 0x323232},          {QPalette::Light, 0x4b4b4b},
+        {QPalette::Midlight, 0x2a2a2a},   {QPalette::Dark, 0x212121},            {QPalette::Mid, 0x262626},
+        {QPalette::Text, 0xf0f0f0},       {QPalette::BrightText, 0x4b4b4b},      {QPalette::ButtonText, 0xf0f0f0},
+        {QPalette::Base, 0x242424},       {QPalette::Window, 0x323232},          {QPalette::Shadow, 0x191919},
+        {QPalette::Highlight, 0x308cc6},  {QPalette::HighlightedText, 0xf0f0f0}, {QPalette::AlternateBase, 0x2b2b2b},
+    };
+    for (const auto& [role, rgb] : roles) palette.setColor(role, QColor(rgb));
+    return palette;
+}
+
+// WCAG's contrast ratio of two colours: 1 for the same, 21 for black on white.
+double Contrast(QRgb a, QRgb b) {
+    auto luminance = [](QRgb rgb) {
+        auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Normal-size text needs 4.5 to be read comfortably.
+constexpr double kReadable = 4.5;
+// Enough pixels of that ink to be strokes of text, not a stray line or dot.
+constexpr int kInkPixels = 12;
+
+}  // namespace
+
+class PaletteTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ApplyDialogLook(); }
+    void init() { FailOnWarnings(); }
+    void cleanup() { QApplication::setPalette(QPalette()); }
+
+    void textStandsOut_data();
+    void textStandsOut();
+};
+
+void PaletteTest::textStandsOut_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("the style's own") << QApplication::style()->standardPalette();
+    QTest::newRow("Adwaita dark") << AdwaitaDark();
+    QTest::newRow("derived from one dark colour") << QPalette(QColor(0x35, 0x35, 0x35));
+}
+
+// Each text's room, as the style lays it out, is read from one picture of the whole window:
+// its most common colour is what the text stands on, and enough of its pixels must contrast
+// with that to read.
+void PaletteTest::textStandsOut() {
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    frmCalculator window;
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.size(), window.size());  // one image pixel per window pixel below
+
+    std::vector<std::pair<const QWidget*, QRect>> rooms;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (!label->text().isEmpty()) rooms.emplace_back(label, label->contentsRect());
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QRadioButton*>(button)) contents = QStyle::SE_RadioButtonContents;
+        if (qobject_cast<const QCheckBox*>(button)) contents = QStyle::SE_CheckBoxContents;
+        rooms.emplace_back(button, button->style()->subElementRect(contents, &option, button));
+    }
+    for (const QGroupBox* frame : window.findChildren<QGroupBox*>()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        rooms.emplace_back(frame, frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame));
+    }
+    const auto* result = Control<QLineEdit>(window, "txtJets");
+    const int frameWidth = result->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    rooms.emplace_back(result, result->rect().adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth));
+
+    QStringList faint;
+    for (const auto& [widget, room] : rooms) {
+        const QRect area = QRect(widget->mapTo(&window, room.topLeft()), room.size()) & shot.rect();
+        QHash<QRgb, int> counts;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) ++counts[shot.pixel(x, y)];
+        QRgb behind = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(behind)) behind = it.key();
+        int ink = 0;
+        QRgb strongest = behind;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (Contrast(it.key(), behind) >= kReadable) ink += it.value();
+            if (Contrast(it.key(), behind) > Contrast(strongest, behind)) strongest = it.key();
+        }
+        if (ink < kInkPixels)
+            faint << QStringLiteral("%1: %2 px of ink, at best %3 on %4 (contrast %5)")
+                         .arg(widget->objectName())
+                         .arg(ink)
+                         .arg(QColor(strongest).name(), QColor(behind).name())
+                         .arg(Contrast(strongest, behind), 0, 'f', 1);
+    }
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+}
+
+QTEST_MAIN(PaletteTest)
+#include "palette_test.moc"
