@@ -79,6 +79,7 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
         }
         if (name == "platform") result.platform = value;
         if (name == "display") result.display = value;
+        if (name == "style") result.style = value;
     }
     return result;
 }

@@ -17,6 +17,7 @@ struct CommandLine {
     std::string error;     // with Action::Error: what was wrong, naming the argument
     std::string platform;  // the value of Qt's -platform option, if given
     std::string display;   // the value of Qt's -display option, if given
+    std::string style;     // the value of Qt's -style option, if given
 };
 
 // The arguments after the program's name.

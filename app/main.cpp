@@ -34,7 +34,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromUtf8(tunewell::kVersion));
     // Lets the desktop match the window to its entry and icon (the Wayland app id).
     QApplication::setDesktopFileName(QString::fromUtf8(tunewell::kAppId));
-    tunewell::ApplyDialogLook();
+    // Only a style the user names on the command line replaces Fusion, not one a desktop
+    // imposes through QT_STYLE_OVERRIDE: the layout's metrics are Fusion's.
+    tunewell::ApplyDialogLook(QString::fromStdString(command.style));
     QApplication::setWindowIcon(tunewell::ProgramIcon());
 
     frmCalculator window;

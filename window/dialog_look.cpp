@@ -20,7 +20,7 @@ namespace {
 
 class DialogStyle final : public QProxyStyle {
 public:
-    DialogStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    explicit DialogStyle(QStyle* base) : QProxyStyle(base) {}
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         switch (metric) {
@@ -120,9 +120,14 @@ QString WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int width
     return lines.join(QLatin1Char('\n'));
 }
 
-QStyle* CreateDialogStyle() { return new DialogStyle; }
+QStyle* CreateDialogStyle(const QString& baseStyle) {
+    QStyle* base = baseStyle.isEmpty() ? nullptr : QStyleFactory::create(baseStyle);
+    return new DialogStyle(base ? base : QStyleFactory::create(QStringLiteral("Fusion")));
+}
 
-void ApplyDialogLook() {
+void ApplyDialogLook() { ApplyDialogLook(QString()); }
+
+void ApplyDialogLook(const QString& baseStyle) {
     // Stored uncompressed in the program, so the font database reads them in place.
     for (QDirIterator fonts(QStringLiteral(":/fonts")); fonts.hasNext();) {
         const QResource font(fonts.next());
@@ -131,7 +136,7 @@ void ApplyDialogLook() {
     }
     QFont::insertSubstitution(QString::fromLatin1(kDialogFontFamily), QString::fromLatin1(kDialogFontSubstitute));
 
-    QApplication::setStyle(CreateDialogStyle());
+    QApplication::setStyle(CreateDialogStyle(baseStyle));
 
     QFont font(QString::fromLatin1(kDialogFontFamily));
     font.setPointSizeF(kDialogFontPoints);

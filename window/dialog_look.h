@@ -17,14 +17,18 @@ inline constexpr double kDialogFontPoints = 8;
 // (window/CMakeLists.txt) so that every system draws the same one, whatever fonts it has.
 inline constexpr const char* kDialogFontSubstitute = "Liberation Sans";
 
-QStyle* CreateDialogStyle();
+// The dialog look drawn over a base style: Fusion unless the user named another (Qt's -style
+// option); a name Qt does not know falls back to Fusion.
+QStyle* CreateDialogStyle(const QString& baseStyle);
 
 // The lines a check-box caption takes in a box of the given width, joined by newlines. Breaks
 // only at spaces, so "(Non-Vorne/Tull)" stays whole on its line.
 QString WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int width);
 
 // Built-in fonts, style, font substitution and default font for the whole application. Call
-// once, after the QApplication is made and before any widget exists.
+// once, after the QApplication is made and before any widget exists. baseStyle as above;
+// empty for Fusion.
+void ApplyDialogLook(const QString& baseStyle);
 void ApplyDialogLook();
 
 }  // namespace tunewell

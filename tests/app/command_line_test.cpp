@@ -70,9 +70,12 @@ TEST(CommandLine, ActionsAndErrors) {
     }
 }
 
-TEST(CommandLine, DisplayOptionIsKeptForTheNoDisplayMessage) {
+TEST(CommandLine, DisplayAndStyleOptionsAreKept) {
     EXPECT_EQ(Parse({"-display", ":7"}).display, ":7");
     EXPECT_EQ(Parse({"-display=:8"}).display, ":8");
+    EXPECT_EQ(Parse({"-style", "windows"}).style, "windows");
+    EXPECT_EQ(Parse({"--style=fusion"}).style, "fusion");
+    EXPECT_EQ(Parse({}).style, "");
 }
 
 TEST(CommandLine, TextsNameTheProgramItsVersionAndQtsOptions) {

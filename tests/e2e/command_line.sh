@@ -23,13 +23,17 @@ case "$case_name" in
     file)       args=(setup.txt);             want=2 out='^$' err="^tunewell: unexpected argument 'setup.txt'.* $hint$" ;;
     no-value)   args=(-platform);             want=2 out='^$' err="^tunewell: option '-platform' needs a value $hint$" ;;
     no-display) args=();                      want=1 out='^$' err='^tunewell: cannot open the window: DISPLAY and WAYLAND_DISPLAY are unset.*$' ;;
+    # Qt's own options are Qt's: the window opens offscreen and runs until it is ended.
+    qt-options) args=(-platform offscreen -style windows -reverse); want=124 out='^$' err='^$' ;;
     gone-display) args=(-display :99999);     want=1 out='^$' err='^tunewell: cannot open the window: no display answered \(-display :99999, WAYLAND_DISPLAY unset\)$' ;;
     *) e2e_fail "unknown case '$case_name'" ;;
 esac
 
+seconds=10
+[ "$want" -ne 124 ] || seconds=2
 status=0
-env -i "${e2e_env[@]}" timeout -k 5 10 "$tunewell" "${args[@]}" >"$e2e_work/stdout.log" 2>"$e2e_work/stderr.log" || status=$?
-[ "$status" -ne 124 ] && [ "$status" -ne 137 ] || e2e_fail "still running after 10 s"
+env -i "${e2e_env[@]}" timeout -k 5 "$seconds" "$tunewell" "${args[@]}" >"$e2e_work/stdout.log" 2>"$e2e_work/stderr.log" || status=$?
+[ "$want" -eq 124 ] || { [ "$status" -ne 124 ] && [ "$status" -ne 137 ]; } || e2e_fail "still running after $seconds s"
 [ "$status" -eq "$want" ] || e2e_fail "exit status $status, wanted $want"
 # Each stream read as one line, so that a regex can speak of all of it.
 whole() { tr '\n' ' ' <"$1" | sed 's/ $//'; }
