@@ -152,7 +152,9 @@ void frmCalculator::pipesEdited() {
 }
 
 void frmCalculator::unload() {
-    QCoreApplication::quit();
+    // Queued: a close handled while the window is still being shown comes before the event
+    // loop runs, and a direct quit() would be lost there, leaving the program running unseen.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void frmCalculator::closeEvent(QCloseEvent* event) {

@@ -32,6 +32,7 @@ private slots:
     void keyboardPressesTheFocusedButton();
     void tooltipExplainsTheResult_data();
     void tooltipExplainsTheResult();
+    void closingEndsTheEventLoop_data();
     void closingEndsTheEventLoop();
 
 private:
@@ -229,8 +230,18 @@ void BehaviourTest::tooltipExplainsTheResult() {
     QVERIFY(expected == QStringLiteral("Base 120") || expected.endsWith(QStringLiteral("Total ") + Result(*window)));
 }
 
+void BehaviourTest::closingEndsTheEventLoop_data() {
+    QTest::addColumn<bool>("beforeTheLoop");
+    QTest::newRow("while it runs") << false;
+    // A window manager's close can be handled while the window is still being shown, before
+    // the program's event loop has started: the program must end all the same.
+    QTest::newRow("before it runs") << true;
+}
+
 void BehaviourTest::closingEndsTheEventLoop() {
-    QTimer::singleShot(0, window.get(), [this] { window->close(); });
+    QFETCH(bool, beforeTheLoop);
+    if (beforeTheLoop) window->close();
+    else QTimer::singleShot(0, window.get(), [this] { window->close(); });
     QTimer guard;
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
