@@ -183,3 +183,17 @@ e2e_start_sway() {
     [ -S "$e2e_swaysock" ] && [ -S "$socket" ] || e2e_skip "sway opened no sockets within 20 s"
     e2e_wayland_display=$socket
 }
+
+# Waits up to SECONDS for PID, just asked to close, to end, and wants exit status 0; prints
+# how long it took.
+e2e_expect_clean_exit() {
+    local pid=$1 seconds=$2 asked=${EPOCHREALTIME/./} tick status=0
+    for ((tick = 0; tick < seconds * 20; tick++)); do
+        e2e_running "$pid" || break
+        sleep 0.05
+    done
+    e2e_running "$pid" && e2e_fail "still running $seconds s after the close request"
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || e2e_fail "exit status $status after the close request"
+    e2e_log "exited with status 0, $(((${EPOCHREALTIME/./} - asked) / 1000)) ms after the close request"
+}

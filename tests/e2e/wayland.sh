@@ -115,15 +115,7 @@ for node in walk(json.load(sys.stdin)):
     [ "$got_type" = floating_con ] || e2e_fail "sway tiles the window ($got_type): it does not read as fixed-size"
 
     "${swaymsg[@]}" "[pid=$app] kill" >/dev/null || e2e_fail "sway could not send the close request"
-    for ((tick = 0; tick < exit_seconds * 20; tick++)); do
-        e2e_running "$app" || break
-        sleep 0.05
-    done
-    e2e_running "$app" && e2e_fail "still running ${exit_seconds} s after the close request"
-    status=0
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || e2e_fail "exit status $status after the close request"
-    e2e_log "closed by sway, exited with status 0"
+    e2e_expect_clean_exit "$app" "$exit_seconds"
     ;;
 
 under-weston)

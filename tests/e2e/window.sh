@@ -97,13 +97,4 @@ fi
 
 e2e_running "$app" || e2e_fail "the program ended before the close request"
 "${run[@]}" "$xclient" close "$id" || e2e_fail "could not send the close request"
-asked=${EPOCHREALTIME/./}
-for ((tick = 0; tick < exit_seconds * 20; tick++)); do
-    e2e_running "$app" || break
-    sleep 0.05
-done
-e2e_running "$app" && e2e_fail "still running ${exit_seconds} s after the close request"
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || e2e_fail "exit status $status after the close request"
-e2e_log "exited with status 0, $(((${EPOCHREALTIME/./} - asked) / 1000)) ms after the close request"
+e2e_expect_clean_exit "$app" "$exit_seconds"
