@@ -13,6 +13,7 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { tunewell::testing::FailOnWarnings(); }
     void opensWithoutImagePlugins();
 };
 
