@@ -1,11 +1,13 @@
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "app/command_line.h"
 #include "app/display_start.h"
+#include "app/exit_deadline.h"
 #include "app/version.h"
 #include "window/dialog_look.h"
 #include "window/frmcalculator.h"
@@ -27,6 +29,7 @@ int main(int argc, char* argv[]) {
     std::optional<tunewell::DisplayStartGuard> guard(std::in_place, tunewell::NoDisplayMessage(
         command.platform.empty() && platform ? platform : command.platform, command.display,
         std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
+    tunewell::ExitDeadline deadline;  // outlives the application, whose teardown it bounds
     QApplication app(argc, argv);
     guard.reset();
 
@@ -41,5 +44,7 @@ int main(int argc, char* argv[]) {
 
     frmCalculator window;
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    deadline.Arm(status, std::chrono::seconds(1));
+    return status;
 }

@@ -7,6 +7,9 @@
 #                                       buffer it draws into
 #   wayland.sh sway TUNEWELL APP_ID     the window as sway sees it (app id, size, floating),
 #                                       then closed as sway closes it: a clean exit is wanted
+#   wayland.sh sway-starved TUNEWELL APP_ID
+#                                       closed by sway while the program shares one CPU with
+#                                       busy loops, a few times over: it must still end
 #   wayland.sh under-weston COMMAND...  runs COMMAND on the wayland platform under weston
 #
 # Weston offers no server-side decorations, so Qt draws its own frame there; sway does offer
@@ -14,13 +17,14 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-usage() { echo "usage: $0 weston|sway TUNEWELL APP_ID | $0 under-weston COMMAND..." >&2; exit 2; }
+usage() { echo "usage: $0 weston|sway|sway-starved TUNEWELL APP_ID | $0 under-weston COMMAND..." >&2; exit 2; }
 [ $# -ge 2 ] || usage
 mode=$1
 shift
 title="Tunewell for Triumphs"
 width=680 height=403
 exit_seconds=2
+starved_exit_seconds=3
 
 e2e_init
 e2e_base_env  # no DISPLAY: the program must not fall back to X
@@ -38,6 +42,34 @@ wait_for_line() {
         sleep 0.05
     done
     e2e_fail "no $what within $seconds s"
+}
+
+# Starts the program under the running sway and waits for its window in sway's tree; sets
+# app and seen ("app_id|title|width|height|type").
+start_under_sway() {
+    local tick
+    env -i "${e2e_env[@]}" WAYLAND_DISPLAY="$e2e_wayland_display" "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
+    app=$!
+    e2e_pids+=("$app")
+    # The program's window in sway's tree, by its process: "app_id|title|width|height|type".
+    seen=
+    for ((tick = 0; tick < 400; tick++)); do
+        e2e_running "$app" || e2e_fail "the program ended before its window appeared"
+        seen=$("${swaymsg[@]}" -t get_tree -r | /usr/bin/python3 -c '
+import json, sys
+def walk(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from walk(child)
+for node in walk(json.load(sys.stdin)):
+    if node.get("pid") == int(sys.argv[1]) and node.get("geometry", {}).get("width"):
+        g = node["geometry"]
+        print("|".join(str(v) for v in (node.get("app_id"), node.get("name"), g["width"], g["height"], node["type"])))
+' "$app") || e2e_fail "could not read sway's tree"
+        [ -n "$seen" ] && break
+        sleep 0.05
+    done
+    [ -n "$seen" ] || e2e_fail "no window of the program in sway's tree within 20 s"
 }
 
 case "$mode" in
@@ -81,30 +113,8 @@ sway)
     [ $# -eq 2 ] || usage
     tunewell=$1 app_id=$2
     e2e_start_sway
-    env -i "${e2e_env[@]}" WAYLAND_DISPLAY="$e2e_wayland_display" "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
-    app=$!
-    e2e_pids+=("$app")
     swaymsg=(env -i "${e2e_env[@]}" SWAYSOCK="$e2e_swaysock" timeout 10 swaymsg)
-
-    # The program's window in sway's tree, by its process: "app_id|title|width|height|type".
-    seen=
-    for ((tick = 0; tick < 400; tick++)); do
-        e2e_running "$app" || e2e_fail "the program ended before its window appeared"
-        seen=$("${swaymsg[@]}" -t get_tree -r | /usr/bin/python3 -c '
-import json, sys
-def walk(node):
-    yield node
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield from walk(child)
-for node in walk(json.load(sys.stdin)):
-    if node.get("pid") == int(sys.argv[1]) and node.get("geometry", {}).get("width"):
-        g = node["geometry"]
-        print("|".join(str(v) for v in (node.get("app_id"), node.get("name"), g["width"], g["height"], node["type"])))
-' "$app") || e2e_fail "could not read sway's tree"
-        [ -n "$seen" ] && break
-        sleep 0.05
-    done
-    [ -n "$seen" ] || e2e_fail "no window of the program in sway's tree within 20 s"
+    start_under_sway
     IFS='|' read -r got_id got_title got_width got_height got_type <<<"$seen"
     e2e_log "sway sees app id $got_id, \"$got_title\", ${got_width}x$got_height, $got_type"
     [ "$got_id" = "$app_id" ] || e2e_fail "the app id is '$got_id', wanted '$app_id' (the desktop file name)"
@@ -116,6 +126,30 @@ for node in walk(json.load(sys.stdin)):
 
     "${swaymsg[@]}" "[pid=$app] kill" >/dev/null || e2e_fail "sway could not send the close request"
     e2e_expect_clean_exit "$app" "$exit_seconds"
+    ;;
+
+sway-starved)
+    [ $# -eq 2 ] || usage
+    tunewell=$1
+    e2e_start_sway
+    swaymsg=(env -i "${e2e_env[@]}" SWAYSOCK="$e2e_swaysock" timeout 10 swaymsg)
+    # Short of CPU time as the event loop ends, Qt's Wayland client once hung in its teardown
+    # about every other time; the program must end all the same, only later.
+    cpu=$(/usr/bin/python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
+    for ((round = 1; round <= 4; round++)); do
+        start_under_sway
+        busy=()
+        for _ in 1 2 3 4; do
+            taskset -c "$cpu" sh -c 'while :; do :; done' &
+            busy+=("$!")
+            e2e_pids+=("$!")
+        done
+        taskset -a -p -c "$cpu" "$app" >/dev/null || e2e_fail "could not move the program to CPU $cpu"
+        "${swaymsg[@]}" "[pid=$app] kill" >/dev/null || e2e_fail "sway could not send the close request"
+        e2e_expect_clean_exit "$app" "$starved_exit_seconds"
+        kill "${busy[@]}"
+        wait "${busy[@]}" 2>/dev/null || true
+    done
     ;;
 
 under-weston)
