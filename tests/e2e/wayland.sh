@@ -44,14 +44,19 @@ wait_for_line() {
     e2e_fail "no $what within $seconds s"
 }
 
-# Starts the program under the running sway and waits for its window in sway's tree; sets
-# app and seen ("app_id|title|width|height|type").
+# Starts sway, and swaymsg to talk to it.
+start_sway() {
+    e2e_start_sway
+    swaymsg=(env -i "${e2e_env[@]}" SWAYSOCK="$e2e_swaysock" timeout 10 swaymsg)
+}
+
+# Starts the program under the running sway and waits for its window in sway's tree, found by
+# the program's process; sets app and seen ("app_id|title|width|height|type").
 start_under_sway() {
     local tick
     env -i "${e2e_env[@]}" WAYLAND_DISPLAY="$e2e_wayland_display" "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
     app=$!
     e2e_pids+=("$app")
-    # The program's window in sway's tree, by its process: "app_id|title|width|height|type".
     seen=
     for ((tick = 0; tick < 400; tick++)); do
         e2e_running "$app" || e2e_fail "the program ended before its window appeared"
@@ -112,8 +117,7 @@ weston)
 sway)
     [ $# -eq 2 ] || usage
     tunewell=$1 app_id=$2
-    e2e_start_sway
-    swaymsg=(env -i "${e2e_env[@]}" SWAYSOCK="$e2e_swaysock" timeout 10 swaymsg)
+    start_sway
     start_under_sway
     IFS='|' read -r got_id got_title got_width got_height got_type <<<"$seen"
     e2e_log "sway sees app id $got_id, \"$got_title\", ${got_width}x$got_height, $got_type"
@@ -131,10 +135,9 @@ sway)
 sway-starved)
     [ $# -eq 2 ] || usage
     tunewell=$1
-    e2e_start_sway
-    swaymsg=(env -i "${e2e_env[@]}" SWAYSOCK="$e2e_swaysock" timeout 10 swaymsg)
-    # Short of CPU time as the event loop ends, Qt's Wayland client once hung in its teardown
-    # about every other time; the program must end all the same, only later.
+    start_sway
+    # Short of CPU time as its event loop ends, Qt 6.4's Wayland client hangs in its teardown
+    # about every other round; the program must end all the same, if later.
     cpu=$(/usr/bin/python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
     for ((round = 1; round <= 4; round++)); do
         start_under_sway
