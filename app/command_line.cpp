@@ -103,7 +103,7 @@ std::string NoDisplayMessage(std::string_view platform, std::string_view display
 std::string UsageText() {
     return std::string("Usage: tunewell [--help | --version] [Qt options]\n"
                        "\n"
-                       "Recommends the carburettor main jet size for Triumph motorcycles: describe the\n"
+                       "Recommends the carburetor main jet size for Triumph motorcycles: describe the\n"
                        "bike's setup in the window, press Calculate and read the recommended size.\n"
                        "\n"
                        "Options:\n"

@@ -1,4 +1,4 @@
-// Two brass carburettor main jets on a white seamless backdrop.
+// Two brass carburetor main jets on a white seamless backdrop.
 // Units are millimetres; y is up and the floor is y = 0.
 // Rendered by scripts/render-picture; the PNGs beside this file are its output.
 
