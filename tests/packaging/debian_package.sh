@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package the way the README does (the package workflow, here in a copy of
-# the source tree so that the user's build/package stays untouched) and reads it as apt and a
-# user would: its control data, its copyright file and the program's package note.
-#   debian_package.sh SOURCE_DIR VERSION
+# the source tree so that the user's build/package stays untouched) and reads it as apt, a
+# user and Debian's checker would: its control data, copyright file, changelog, manual page,
+# the program's package note and hardening, and lintian. Then makes it again as a builder who
+# hands it out, named by DEBFULLNAME and DEBEMAIL, and checks that they are its maintainer.
+#   debian_package.sh SOURCE_DIR PACKAGE_VERSION
 source "$(dirname "$0")/lib.sh"
 source_dir="$1"
 version="$2"
@@ -10,10 +12,37 @@ version="$2"
 mkdir "$scratch/src"
 tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./.cache -cf - . | tar -C "$scratch/src" -xf - ||
     fail "cannot copy the source tree to $scratch/src"
-(cd "$scratch/src" && "${CMAKE_COMMAND:-cmake}" --workflow --preset package) >"$scratch/workflow.log" 2>&1 ||
-    { cat "$scratch/workflow.log" >&2; fail "cmake --workflow --preset package failed"; }
+# make_package [VAR=VALUE...]: the workflow with no packager named, or the one given.
+make_package() {
+    (cd "$scratch/src" && env -u DEBFULLNAME -u DEBEMAIL "$@" "${CMAKE_COMMAND:-cmake}" --workflow --preset package) \
+        >"$scratch/workflow.log" 2>&1 || { cat "$scratch/workflow.log" >&2; fail "cmake --workflow --preset package failed"; }
+    [ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$scratch/src/build/package")"
+}
+# Lintian as Debian's archive runs it, plus the pedantic and experimental tags. It shows the
+# overrides it applies with the reason written above each, and would then count them in its
+# exit status, so the status only tells lintian's own failures and its E: and W: lines the rest.
+run_lintian() {
+    local out
+    out="$(lintian --pedantic --display-experimental --show-overrides --fail-on none "$deb" 2>&1)" ||
+        { echo "$out" >&2; fail "lintian failed"; }
+    echo "$out"
+    if grep -E '^[EW]: ' <<<"$out"; then
+        fail "lintian reports the errors or warnings above"
+    fi
+}
 deb="$scratch/src/build/package/tunewell_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$scratch/src/build/package")"
+
+# Without help2man the package would lack its manual page: configuring it stops and says so.
+# help2man is hidden in a private mount namespace, since CMake also looks outside PATH.
+if (cd "$scratch/src" && unshare --map-root-user --mount sh -c \
+    'mount --bind /dev/null "$(command -v help2man)" && exec "$0" --preset package -B "$1"' \
+    "${CMAKE_COMMAND:-cmake}" "$scratch/no-help2man") >"$scratch/no-help2man.log" 2>&1; then
+    fail "the package configured without help2man"
+fi
+grep -q "help2man is missing" "$scratch/no-help2man.log" ||
+    { cat "$scratch/no-help2man.log" >&2; fail "configuring without help2man does not say that help2man is missing"; }
+
+make_package
 
 field() { dpkg-deb -f "$deb" "$1"; }
 # The package names in a relation field, without versions or alternatives' bars.
@@ -37,10 +66,49 @@ if grep -E -- '-dev$' <<<"$depends"; then
 fi
 
 contents="$(dpkg-deb -c "$deb")"
-for path in /usr/bin/tunewell /usr/share/doc/tunewell/copyright; do
+for path in /usr/bin/tunewell /usr/share/doc/tunewell/copyright /usr/share/doc/tunewell/changelog.Debian.gz \
+    /usr/share/man/man1/tunewell.1.gz /usr/share/lintian/overrides/tunewell; do
     grep -qE " \.${path}\$" <<<"$contents" || fail "the package lacks $path"
 done
 dpkg-deb -x "$deb" "$scratch/root"
+doc="$scratch/root/usr/share/doc/tunewell"
+page="$scratch/root/usr/share/man/man1/tunewell.1.gz"
+
+# Compressed as Debian wants: the most, and without the file's name and time, which would make
+# each build's package differ.
+for gz in "$doc/changelog.Debian.gz" "$page"; do
+    kind="$(file -b "$gz")"
+    grep -q 'max compression' <<<"$kind" && ! grep -qE 'was "|last modified' <<<"$kind" ||
+        fail "${gz#"$scratch/root"} is not gzip -9n: $kind"
+done
+changelog_version="$(zcat "$doc/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Version)"
+[ "$changelog_version" = "$version" ] || fail "the changelog's latest entry is $changelog_version, the package $version"
+
+# The manual page as man shows it: named for the command, with the program's version and
+# every option its --help lists.
+manual="$(MANWIDTH=200 man -l "$page" 2>"$scratch/man.err")" || { cat "$scratch/man.err" >&2; fail "man cannot show tunewell(1)"; }
+[ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "man warns about tunewell(1)"; }
+grep -qE '^ +tunewell - [a-z]' <<<"$manual" || fail "tunewell(1) has no NAME line 'tunewell - ...': $manual"
+grep -qF "Tunewell ${version%-*}" <<<"$manual" || fail "tunewell(1) does not show the version ${version%-*}"
+help="$("$scratch/root/usr/bin/tunewell" --help)"
+options="$(grep -oE '^ +(-[a-zA-Z]|--?[a-z][a-z-]*)' <<<"$help" | tr -d ' ')"
+[ -n "$options" ] || fail "no options found in --help: $help"
+for option in $options; do
+    grep -qE -- "(^| )$option\b" <<<"$manual" || fail "tunewell(1) lacks the option $option of --help"
+done
+
+# Debian's hardening, as its own checker sees it. Control-flow protection is left out of the
+# check: dpkg-buildflags of Debian 12 does not ask for it.
+hardening-check --nocfprotection "$scratch/root/usr/bin/tunewell" || fail "/usr/bin/tunewell lacks Debian's hardening"
+if readelf -S -W "$scratch/root/usr/bin/tunewell" | grep -E ' \.comment '; then
+    fail "/usr/bin/tunewell keeps the compiler's .comment section"
+fi
+
+# Every override the package carries says why, in the comment lines above it.
+awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { next } { if (!reason) { print; bad = 1 } reason = 0 }
+     END { exit bad }' "$scratch/root/usr/share/lintian/overrides/tunewell" ||
+    fail "a lintian override above has no reason written above it"
+run_lintian
 
 # Machine-readable: python3-debian's parser, strict, and the stanzas the package needs.
 /usr/bin/python3 - "$scratch/root/usr/share/doc/tunewell/copyright" <<'PY' || fail "the copyright file is not the DEP-5 file it should be"
@@ -77,4 +145,15 @@ import json, sys
 note = json.loads(sys.argv[1])
 sys.exit(0 if (note.get("name"), note.get("version")) == ("tunewell", sys.argv[2]) else 1)
 PY
+
+# A builder who hands the package out names themselves; the override for the missing address
+# then goes, and lintian still passes.
+packager="Pat Builder <pat@tunewell-test.invalid>"
+make_package DEBFULLNAME="Pat Builder" DEBEMAIL=pat@tunewell-test.invalid
+[ "$(field Maintainer)" = "$packager" ] || fail "with DEBFULLNAME and DEBEMAIL, Maintainer: $(field Maintainer), not $packager"
+overrides="$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/lintian/overrides/tunewell)"
+if grep -n malformed-contact <<<"$overrides"; then
+    fail "the package with a maintainer's address still overrides the missing one"
+fi
+run_lintian
 echo "ok: $(basename "$deb")"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The staged install holds the program, its desktop entry, metadata and every icon size,
-# each of the kind and size its place promises.
+# The staged install holds the program, its desktop entry, metadata, every icon size, its
+# Debian changelog, manual page and lintian overrides, each of the kind and size its place
+# promises.
 source "$(dirname "$0")/lib.sh"
 stage_install "$1"
 
@@ -17,6 +18,9 @@ expected=(
     "share/icons/hicolor/256x256/apps/$app_id.png|PNG image data, 256 x 256"
     "share/icons/hicolor/scalable/apps/$app_id.svg|SVG"
     "share/doc/tunewell/copyright|text"
+    "share/doc/tunewell/changelog.Debian.gz|gzip compressed data"
+    "share/man/man1/tunewell.1.gz|gzip compressed data"
+    "share/lintian/overrides/tunewell|text"
 )
 for entry in "${expected[@]}"; do
     path="${entry%%|*}" kind="${entry#*|}"
