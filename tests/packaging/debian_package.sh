@@ -20,7 +20,8 @@ make_package() {
 }
 # Lintian as Debian's archive runs it, plus the pedantic and experimental tags. It shows the
 # overrides it applies with the reason written above each, and would then count them in its
-# exit status, so the status only tells lintian's own failures and its E: and W: lines the rest.
+# exit status; so the status here reports lintian's own failures, and its E: and W: lines the
+# package's.
 run_lintian() {
     local out
     out="$(lintian --pedantic --display-experimental --show-overrides --fail-on none "$deb" 2>&1)" ||
@@ -51,6 +52,7 @@ names() { field "$1" | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//; /^
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 control="$(dpkg-deb -f "$deb")"
 echo "$control"
+# Nobody named as packager: the control data holds no address at all, least of all a made-up one.
 if grep -E '@|\.invalid|example\.' <<<"$control"; then
     fail "the control data holds a placeholder address"
 fi
