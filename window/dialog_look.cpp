@@ -1,8 +1,8 @@
 #include "window/dialog_look.h"
 
 #include <QApplication>
-#include <QColor>
 #include <QByteArray>
+#include <QColor>
 #include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
@@ -87,7 +87,6 @@ void DrawRadioIndicator(QPainter* painter, const QStyleOption& option) {
     painter->setBrush(IndicatorFill(option));
     painter->drawEllipse(box.center(), radius - kRingWidth, radius - kRingWidth);
     if (option.state & QStyle::State_On) {
-        painter->setPen(Qt::NoPen);
         painter->setBrush(option.palette.color(QPalette::Text));
         painter->drawEllipse(box.center(), radius * 0.4, radius * 0.4);
     }
