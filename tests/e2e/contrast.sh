@@ -3,12 +3,12 @@
 # the table below: the indicators, the marks of the checked ones and the rims of the lists and
 # the result box, before and after a click on the check box.
 #
-#   contrast.sh LOOK TUNEWELL XCLIENT REFERENCE_RENDER CONTRAST_READING
+#   contrast.sh LOOK TUNEWELL XCLIENT REFERENCE_RENDER CONTRAST_READING PALETTE_SCHEME
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-[ $# -eq 5 ] || { echo "usage: $0 LOOK TUNEWELL XCLIENT REFERENCE_RENDER CONTRAST_READING" >&2; exit 2; }
-look=$1 tunewell=$2 xclient=$3 reference=$4 reading=$5
+[ $# -eq 6 ] || { echo "usage: $0 LOOK TUNEWELL XCLIENT REFERENCE_RENDER CONTRAST_READING PALETTE_SCHEME" >&2; exit 2; }
+look=$1 tunewell=$2 xclient=$3 reference=$4 reading=$5 scheme=$6
 title="Tunewell for Triumphs"
 themes=/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes
 
@@ -21,12 +21,17 @@ case "$look" in
     adwaita-dark)
         [ -e "$themes/libqgtk3.so" ] || e2e_fail "no GTK 3 platform theme for Qt: install qt6-gtk-platformtheme"
         settings=(QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark) dark=yes ;;
-    # A dark scheme of the Qt configuration tool, whose fields are lighter than the window.
-    qt6ct-darker)
+    # A dark scheme of the Qt configuration tool, whose fields are lighter than the window; and,
+    # through the same tool, the palette Qt derives from one dark window colour.
+    qt6ct-darker | derived-dark)
         [ -e "$themes/libqt6ct.so" ] || e2e_fail "no qt6ct platform theme: install qt6ct"
+        colours=/usr/share/qt6ct/colors/darker.conf
+        if [ "$look" = derived-dark ]; then
+            colours=$e2e_work/derived.conf
+            "$scheme" 303030 "$colours" || e2e_fail "could not write the derived palette's scheme"
+        fi
         mkdir -p "$e2e_work/config/qt6ct"
-        printf '[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\n' \
-            >"$e2e_work/config/qt6ct/qt6ct.conf"
+        printf '[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\n' "$colours" >"$e2e_work/config/qt6ct/qt6ct.conf"
         settings=(QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$e2e_work/config") dark=yes ;;
     *) e2e_fail "unknown look '$look'" ;;
 esac
