@@ -131,9 +131,9 @@ texts = {p.license.synopsis: p.license.text for p in c.all_license_paragraphs()}
 for p in c.all_files_paragraphs():
     name = p.license.synopsis
     if not (p.license.text or texts.get(name)):
-        problems.append(f"{name} has no licence text")
+        problems.append(f"{name} has no license text")
 if "SIL OPEN FONT LICENSE Version 1.1" not in texts.get("OFL-1.1", ""):
-    problems.append("the OFL-1.1 text is not the licence")
+    problems.append("the OFL-1.1 text is not the license")
 for p in problems:
     print("copyright:", p, file=sys.stderr)
 sys.exit(1 if problems else 0)
