@@ -1,7 +1,6 @@
 #include "window/frmcalculator.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "rules/vocabulary.h"
+#include "window/accessibility.h"
 #include "window/resources.h"
 #include "ui_frmcalculator.h"
 
@@ -56,11 +56,8 @@ QStringList ListTexts(const std::array<Row, N>& rows) {
     return texts;
 }
 
-// A plain top-level widget reads as a mere filler to screen readers; this one is the window.
-QAccessibleInterface* AccessibleWindow(const QString&, QObject* object) {
-    if (object && object->metaObject() == &frmCalculator::staticMetaObject)
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
+    return AccessibleFor(frmCalculator::staticMetaObject, object);
 }
 
 }  // namespace
@@ -69,7 +66,7 @@ frmCalculator::frmCalculator(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmCalculator>()) {
-    QAccessible::installFactory(AccessibleWindow);  // installed once, however many windows
+    QAccessible::installFactory(AccessibleFactory);  // installed once, however many windows
     ui->setupUi(this);
     setFixedSize(size());
 
@@ -101,6 +98,7 @@ frmCalculator::frmCalculator(QWidget* parent)
     BindGroup<Snorkels>(ui->Option6, {ui->Option6_0, ui->Option6_1, ui->Option6_2});
 
     ui->Image1->setPixmap(JetsPicture(devicePixelRatioF()));
+    announcer = new Announcer(this);
 
     connect(ui->cmdCalculate, &QPushButton::clicked, this, &frmCalculator::calculate);
     connect(ui->cmdReset, &QPushButton::clicked, this, &frmCalculator::reset);
@@ -138,6 +136,7 @@ void frmCalculator::calculate() {
     const JetBreakdown breakdown = ExplainMainJet(readSetup());
     if (breakdown.forceStockCondition) SelectFirst(ui->Option1);
     showBreakdown(breakdown);
+    announcer->announce(ui->txtJets->text());
 }
 
 void frmCalculator::reset() {
@@ -145,6 +144,7 @@ void frmCalculator::reset() {
     for (const QButtonGroup* group : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->Option5, ui->Option6})
         SelectFirst(group);
     ui->chkDrilled->setChecked(false);
+    announcer->announce(ui->txtJets->text());
 }
 
 void frmCalculator::pipesEdited() {
