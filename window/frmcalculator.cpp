@@ -81,12 +81,10 @@ frmCalculator::frmCalculator(QWidget* parent)
 
     ui->cmbPipes->addItems(ListTexts(kPipeBrands));
     ui->cmbAF->addItems(ListTexts(kAirFilters));
-    const std::pair<QComboBox*, const QLabel*> boxes[] = {{ui->cmbPipes, ui->lblPipes}, {ui->cmbAF, ui->lblAirFilter}};
-    for (const auto& [box, label] : boxes) {
+    for (QComboBox* box : {ui->cmbPipes, ui->cmbAF}) {
         box->setCompleter(nullptr);             // completion would rewrite what the user typed
         box->setMaxVisibleItems(box->count());  // short lists: no scroll bar for the last entry
         box->setCurrentIndex(-1);
-        box->lineEdit()->setAccessibleName(label->text());  // the edit field inside reads as its box
     }
 
     ui->chkDrilled->setText(FromView(kAirboxDrilled.caption));
@@ -99,6 +97,7 @@ frmCalculator::frmCalculator(QWidget* parent)
 
     ui->Image1->setPixmap(JetsPicture(devicePixelRatioF()));
     announcer = new Announcer(this);
+    announcer->setAccessibleName(ui->lblJets->text());  // what the number it tells is
 
     connect(ui->cmdCalculate, &QPushButton::clicked, this, &frmCalculator::calculate);
     connect(ui->cmdReset, &QPushButton::clicked, this, &frmCalculator::reset);
