@@ -151,7 +151,8 @@ tab-round)
     press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
     ;;
 keyboard)
-    # Needs Enter to press the focused button and Tab to enter a group at its selected button.
+    # Enter on the focused button tells the result as a press does; after Reset, Tab enters
+    # each group at its selected button.
     press Tab '^Reset push button' Reset
     for _ in 1 2 3 4 5; do press Tab '.'; done
     press Tab '^Needles panel' Needles
@@ -159,7 +160,8 @@ keyboard)
     for _ in 1 2 3 4; do press Tab '.'; done
     press Tab '^Calculate push button' Calculate
     press Return '^117\.5' "117.5" "$result"
-    press KP_Enter '^117\.5' "117.5" "$result"
+    # The keypad's Enter is Orca's own where-am-I key in its desktop layout and never reaches
+    # the program here; the window tests press it.
     press Tab '^Reset push button' Reset
     press Return '^120' "120" "$result"
     # After Reset every group holds its first button again, and Tab lands on it.
