@@ -51,10 +51,18 @@ done
 env -i "${e2e_env[@]}" setsid openbox >"$e2e_work/openbox.log" 2>&1 &
 e2e_pids+=("-$!")
 
+# Orca refuses to start while any Orca of the same user runs on the machine, which it asks
+# pgrep; each test has a session of its own and may run beside another, so this Orca hears of
+# none.
+mkdir -p "$e2e_work/bin"
+printf '#!/bin/sh\nexit 1\n' >"$e2e_work/bin/pgrep"
+chmod +x "$e2e_work/bin/pgrep"
+orca_env=("${e2e_env[@]}" PATH="$e2e_work/bin:$PATH")
+
 # Orca writes its log through a buffered file; line buffering lets the test read each line
 # as soon as Orca has spoken it.
 speech_log=$e2e_work/orca-debug.out
-env -i "${e2e_env[@]}" setsid "$python" -c '
+env -i "${orca_env[@]}" setsid "$python" -c '
 import builtins, runpy, sys
 log = sys.argv[1]
 plain_open = builtins.open
