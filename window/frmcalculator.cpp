@@ -1,7 +1,6 @@
 #include "window/frmcalculator.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "rules/vocabulary.h"
+#include "window/accessibility.h"
 #include "window/keyboard.h"
 #include "window/resources.h"
 #include "ui_frmcalculator.h"
@@ -57,11 +57,8 @@ QStringList ListTexts(const std::array<Row, N>& rows) {
     return texts;
 }
 
-// A plain top-level widget reads as a mere filler to screen readers; this one is the window.
-QAccessibleInterface* AccessibleWindow(const QString&, QObject* object) {
-    if (object && object->metaObject() == &frmCalculator::staticMetaObject)
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
+    return AccessibleFor(frmCalculator::staticMetaObject, object);
 }
 
 }  // namespace
@@ -70,7 +67,7 @@ frmCalculator::frmCalculator(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmCalculator>()) {
-    QAccessible::installFactory(AccessibleWindow);  // installed once, however many windows
+    QAccessible::installFactory(AccessibleFactory);  // installed once, however many windows
     ui->setupUi(this);
     setFixedSize(size());
 
@@ -85,12 +82,10 @@ frmCalculator::frmCalculator(QWidget* parent)
 
     ui->cmbPipes->addItems(ListTexts(kPipeBrands));
     ui->cmbAF->addItems(ListTexts(kAirFilters));
-    const std::pair<QComboBox*, const QLabel*> boxes[] = {{ui->cmbPipes, ui->lblPipes}, {ui->cmbAF, ui->lblAirFilter}};
-    for (const auto& [box, label] : boxes) {
+    for (QComboBox* box : {ui->cmbPipes, ui->cmbAF}) {
         box->setCompleter(nullptr);             // completion would rewrite what the user typed
         box->setMaxVisibleItems(box->count());  // short lists: no scroll bar for the last entry
         box->setCurrentIndex(-1);
-        box->lineEdit()->setAccessibleName(label->text());  // the edit field inside reads as its box
     }
 
     ui->chkDrilled->setText(FromView(kAirboxDrilled.caption));
@@ -106,6 +101,8 @@ frmCalculator::frmCalculator(QWidget* parent)
     PressOnEnter(ui->cmdReset);
 
     ui->Image1->setPixmap(JetsPicture(devicePixelRatioF()));
+    announcer = new Announcer(this);
+    announcer->setAccessibleName(ui->lblJets->text());  // what the number it tells is
 
     connect(ui->cmdCalculate, &QPushButton::clicked, this, &frmCalculator::calculate);
     connect(ui->cmdReset, &QPushButton::clicked, this, &frmCalculator::reset);
@@ -143,6 +140,7 @@ void frmCalculator::calculate() {
     const JetBreakdown breakdown = ExplainMainJet(readSetup());
     if (breakdown.forceStockCondition) SelectFirst(ui->Option1);
     showBreakdown(breakdown);
+    announcer->announce(ui->txtJets->text());
 }
 
 void frmCalculator::reset() {
@@ -150,6 +148,7 @@ void frmCalculator::reset() {
     for (const QButtonGroup* group : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->Option5, ui->Option6})
         SelectFirst(group);
     ui->chkDrilled->setChecked(false);
+    announcer->announce(ui->txtJets->text());
 }
 
 void frmCalculator::pipesEdited() {

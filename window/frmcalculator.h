@@ -17,6 +17,10 @@ class QAbstractButton;
 class QButtonGroup;
 class QCloseEvent;
 
+namespace tunewell {
+class Announcer;
+}
+
 namespace Ui {
 class frmCalculator;
 }
@@ -46,4 +50,5 @@ private:
     QString formatSize(double size) const;
 
     std::unique_ptr<Ui::frmCalculator> ui;
+    tunewell::Announcer* announcer;  // a child: the window owns it
 };

@@ -406,8 +406,10 @@ void LayoutTest::controlsAreNamedForScreenReaders() {
             found = found || (other->object() == Control(*window, labelName));
         QVERIFY2(found, controlName);
         QCOMPARE(Control<QLabel>(*window, labelName)->buddy(), Control(*window, controlName));
+        // Its edit field has no name of its own: a screen reader reads an empty field by its
+        // name, and would speak the box's label twice.
         if (auto* box = qobject_cast<QComboBox*>(Control(*window, controlName)))
-            QCOMPARE(nameOf(box->lineEdit()), Control<QLabel>(*window, labelName)->text());
+            QCOMPARE(nameOf(box->lineEdit()), QString());
     }
 }
 

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The real program as a blind user meets it: the real Orca, speaking to speech-dispatcher's
+# dummy module, over a private X server with a window manager, session bus and accessibility
+# bus, the program started with accessibility on, and nothing but keys sent. Checks what Orca
+# says, from the log it writes of everything it speaks.
+#
+#   screen_reader.sh CASE TUNEWELL PYTHON   (PYTHON: the one Orca runs on)
+#   CASE tab-round  each stop once round, spoken once; the result after Calculate and Reset
+#        keyboard   Enter on a focused button and the radio groups after Reset
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+[ $# -eq 3 ] || { echo "usage: $0 CASE TUNEWELL PYTHON" >&2; exit 2; }
+case_name=$1 tunewell=$2 python=$3
+# Each wait is bounded; under a loaded machine Orca and the program answer slowly, not never.
+start_seconds=60 speech_seconds=20 quiet_seconds=1
+
+for tool in orca openbox speech-dispatcher xdotool; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (./scripts/test installs the test packages)"
+done
+
+e2e_init
+e2e_start_xvfb
+e2e_base_env
+e2e_start_session_bus
+e2e_env+=(XDG_CONFIG_HOME="$e2e_work/home/.config" XDG_DATA_HOME="$e2e_work/home/.local/share"
+    XDG_CACHE_HOME="$e2e_work/home/.cache" GSETTINGS_BACKEND=memory)
+
+# Only the dummy module, into ALSA's null device: nothing is played, and no other synthesiser
+# or sound server of the machine is used.
+mkdir -p "$e2e_work/home/.config/speech-dispatcher"
+cat >"$e2e_work/home/.config/speech-dispatcher/speechd.conf" <<'EOF'
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+EOF
+mkdir -p "$e2e_work/speechd-logs"
+env -i "${e2e_env[@]}" setsid speech-dispatcher --run-single --timeout 0 \
+    --log-dir "$e2e_work/speechd-logs" >"$e2e_work/speechd.log" 2>&1 &
+speechd=$!
+e2e_pids+=("-$speechd")
+socket=$e2e_work/run/speech-dispatcher/speechd.sock
+for ((tick = 0; tick < start_seconds * 20; tick++)); do
+    [ -S "$socket" ] && break
+    e2e_running "$speechd" || e2e_fail "speech-dispatcher exited while starting"
+    sleep 0.05
+done
+[ -S "$socket" ] || e2e_fail "speech-dispatcher opened no socket within $start_seconds s"
+
+env -i "${e2e_env[@]}" setsid openbox >"$e2e_work/openbox.log" 2>&1 &
+e2e_pids+=("-$!")
+
+# Orca refuses to start while any Orca of the same user runs on the machine, which it asks
+# pgrep; each test has a session of its own and may run beside another, so this Orca hears of
+# none.
+mkdir -p "$e2e_work/bin"
+printf '#!/bin/sh\nexit 1\n' >"$e2e_work/bin/pgrep"
+chmod +x "$e2e_work/bin/pgrep"
+orca_env=("${e2e_env[@]}" PATH="$e2e_work/bin:$PATH")
+
+# Orca writes its log through a buffered file; line buffering lets the test read each line
+# as soon as Orca has spoken it.
+speech_log=$e2e_work/orca-debug.out
+env -i "${orca_env[@]}" setsid "$python" -c '
+import builtins, runpy, sys
+log = sys.argv[1]
+plain_open = builtins.open
+def line_buffered(file, mode="r", *args, **kwargs):
+    if file == log:
+        return plain_open(file, mode, 1, encoding="utf-8")
+    return plain_open(file, mode, *args, **kwargs)
+builtins.open = line_buffered
+sys.argv = ["orca", "--debug-file", log]
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+' "$speech_log" >"$e2e_work/orca.log" 2>&1 &
+orca=$!
+e2e_pids+=("-$orca")
+
+# What Orca has spoken so far, one utterance a line, without its echo of the keys pressed
+# (which ends in a space, as "tab ").
+spoken() {
+    sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\\(.*\\)'[ ]*{.*}$/\\1/p" "$speech_log" 2>/dev/null | grep -v ' $' || true
+}
+spoken_count() { spoken | wc -l; }
+
+# Waits until Orca has said a line matching the regex WANT after line MARK, then until it has
+# been quiet for a moment; prints what it said after MARK.
+heard_after() {
+    local mark=$1 want=$2 what=$3 tick said quiet=0 count last
+    last=$(spoken_count)
+    for ((tick = 0; tick < speech_seconds * 10; tick++)); do
+        e2e_running "$orca" || e2e_fail "Orca ended while the test listened"
+        e2e_running "$app" || e2e_fail "the program ended while the test listened"
+        said=$(spoken | tail -n +"$((mark + 1))")
+        count=$(spoken_count)
+        if grep -Eq -- "$want" <<<"$said"; then
+            [ "$count" -eq "$last" ] && quiet=$((quiet + 1)) || quiet=0
+            [ "$quiet" -ge $((quiet_seconds * 10)) ] && { printf '%s\n' "$said"; return 0; }
+        fi
+        last=$count
+        sleep 0.1
+    done
+    e2e_log "Orca said after $what:"
+    printf '    %s\n' "$said" >&2
+    e2e_fail "Orca did not say /$want/ within $speech_seconds s after $what"
+}
+
+# press KEY WANT [ONCE...]: presses KEY and wants Orca to say a line matching WANT, and each
+# ONCE text exactly once among all it said then.
+press() {
+    local key=$1 want=$2 mark said once times
+    shift 2
+    mark=$(spoken_count)
+    env -i "${e2e_env[@]}" timeout 10 xdotool key --clearmodifiers "$key" || e2e_fail "xdotool could not press $key"
+    said=$(heard_after "$mark" "$want" "$key")
+    e2e_log "$key: $(paste -sd '|' <<<"$said")"
+    for once in "$@"; do
+        times=$(grep -oF -- "$once" <<<"$said" | wc -l)
+        [ "$times" -eq 1 ] || e2e_fail "after $key Orca said '$once' $times times: $(paste -sd '|' <<<"$said")"
+    done
+    last_said=$said
+}
+
+# Orca is ready once it has greeted; the program then starts under it, as on a desktop where
+# the screen reader runs first.
+app=$orca
+heard_after 0 '^Screen reader on' "Orca's start" >/dev/null
+env -i "${e2e_env[@]}" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
+app=$!
+e2e_pids+=("$app")
+heard_after "$(spoken_count)" '^Calculate push button' "the window's start" >/dev/null
+
+result="Recommended Main Jet Size"
+case "$case_name" in
+tab-round)
+    # Each stop once round: what Orca must say, and the names it must say only once.
+    press Tab '^Reset push button' Reset
+    press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    press Tab '^Condition of Stock/TOR Pipes panel' "Condition of Stock/TOR Pipes" "Stock."
+    grep -q '^selected radio button' <<<"$last_said" || e2e_fail "the pipe-condition group's Stock read not as selected"
+    # The whole result: Qt's own text interface gave "12 selected" here.
+    press Tab "^120 selected\\.\$" "$result"
+    press Tab '^Type of Air Filtration editable combo box' "Type of Air Filtration"
+    press Tab '^Drilled Bottom of Airbox \(Non-Vorne/Tull\) check box not checked' "Drilled Bottom"
+    press Tab '^Needles panel' Needles "Stock."
+    # Down in a radio group selects the next button; Calculate then has something to tell.
+    press Down '^TBS' TBS
+    press Tab '^Pilot Jets panel' "Pilot Jets" "42."
+    press Tab '^Needle Shims-5mm panel' "Needle Shims-5mm" "None."
+    press Tab '^Average  Elevation panel' "Average  Elevation" "Sea Level."
+    press Tab '^Snorkels panel' Snorkels "All In."
+    press Tab '^Calculate push button' Calculate
+
+    # The new result told without moving the focus, and the focus still on the button after.
+    press space '^117\.5' "117.5" "$result"
+    press Tab '^Reset push button' Reset
+    press space '^120' "120" "$result"
+    press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    ;;
+keyboard)
+    # Enter on the focused button tells the result as a press does; after Reset, Tab enters
+    # each group at its selected button.
+    press Tab '^Reset push button' Reset
+    for _ in 1 2 3 4 5; do press Tab '.'; done
+    press Tab '^Needles panel' Needles
+    press Down '^TBS' TBS
+    for _ in 1 2 3 4; do press Tab '.'; done
+    press Tab '^Calculate push button' Calculate
+    press Return '^117\.5' "117.5" "$result"
+    # The keypad's Enter is Orca's own where-am-I key in its desktop layout and never reaches
+    # the program here; the window tests press it.
+    press Tab '^Reset push button' Reset
+    press Return '^120' "120" "$result"
+    # After Reset every group holds its first button again, and Tab lands on it.
+    for _ in 1 2 3 4 5; do press Tab '.'; done
+    press Tab '^Needles panel' Needles "Stock."
+    grep -q '^selected radio button' <<<"$last_said" || e2e_fail "Tab after Reset landed on a clear button in Needles"
+    press Tab '^Pilot Jets panel' "Pilot Jets" "42."
+    grep -q '^selected radio button' <<<"$last_said" || e2e_fail "Tab after Reset landed on a clear button in Pilot Jets"
+    ;;
+*) e2e_fail "unknown case '$case_name'" ;;
+esac
+
+e2e_running "$app" || e2e_fail "the program ended during the test"
+e2e_log "Orca said each stop as wanted"
