@@ -1,8 +1,10 @@
 #include "window/accessibility.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTextBoundaryFinder>
@@ -64,7 +66,39 @@ QString StripMnemonic(QString text) {
     return text;
 }
 
+// Qt's update handler is a bare function, so what it keeps lives here: the handler it stands
+// in front of, and the object Qt last reported as focused.
+QAccessible::UpdateHandler forwardedTo = nullptr;
+QPointer<QObject> reportedFocus;
+
+// A line edit selects all inside its FocusIn and deselects inside its FocusOut, and tells
+// either before Qt reports the new focus: then the field does not hold the reported focus.
+// Before the first report nothing is known, and a focused field counts as holding it.
+bool HoldsReportedFocus(const QLineEdit& edit) {
+    return edit.hasFocus() && (!reportedFocus || reportedFocus == QApplication::focusWidget());
+}
+
+bool FromFocusChange(const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::TextSelectionChanged && event.type() != QAccessible::TextCaretMoved) return false;
+    const auto* edit = qobject_cast<const QLineEdit*>(event.object());
+    return edit && !HoldsReportedFocus(*edit);
+}
+
+void FilterUpdate(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Focus) reportedFocus = event->object();
+    if (FromFocusChange(*event)) return;
+    // Through Qt again with the handler before in place: with none, it goes to the platform.
+    QAccessible::installUpdateHandler(forwardedTo);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(FilterUpdate);
+}
+
 }  // namespace
+
+void InstallFocusSelectionFilter() {
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(FilterUpdate);
+    if (before != FilterUpdate) forwardedTo = before;
+}
 
 QAccessibleInterface* AccessibleFor(const QMetaObject& windowClass, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
@@ -118,17 +152,31 @@ void* AccessibleLineEdit::interface_cast(QAccessible::InterfaceType t) {
     return QAccessibleWidget::interface_cast(t);
 }
 
+// A field that does not hold the focus answers with the selection it last told: the reader
+// heard nothing of the deselection on leaving, and would otherwise take it for the user's,
+// as "Text unselected.", at its next look.
+AccessibleLineEdit::Selection AccessibleLineEdit::toldSelection() const {
+    if (HoldsReportedFocus(*edit())) {
+        told = edit()->hasSelectedText() ? Selection{edit()->selectionStart(), edit()->selectionEnd()} : Selection{};
+        return told;
+    }
+    const int length = characterCount();
+    return {std::min(told.start, length), std::min(told.end, length)};
+}
+
 void AccessibleLineEdit::selection(int selectionIndex, int* startOffset, int* endOffset) const {
-    if (selectionIndex != 0 || !edit()->hasSelectedText()) {
+    const Selection selected = toldSelection();
+    if (selectionIndex != 0 || selected.start == selected.end) {
         *startOffset = *endOffset = 0;
         return;
     }
-    *startOffset = edit()->selectionStart();
-    *endOffset = edit()->selectionEnd();
+    *startOffset = selected.start;
+    *endOffset = selected.end;
 }
 
 int AccessibleLineEdit::selectionCount() const {
-    return edit()->hasSelectedText() ? 1 : 0;
+    const Selection selected = toldSelection();
+    return selected.start != selected.end ? 1 : 0;
 }
 
 void AccessibleLineEdit::addSelection(int startOffset, int endOffset) {

@@ -17,6 +17,12 @@ namespace tunewell {
 // window's own class, which otherwise reads as a mere filler.
 QAccessibleInterface* AccessibleFor(const QMetaObject& windowClass, QObject* object);
 
+// Keeps from screen readers the selection a line edit gains on Tab and loses on leaving:
+// Qt reports either before the focus change itself, and a reader then speaks "Text
+// unselected." for the field left, or the field's text twice for the one entered. Installs a
+// QAccessible update handler in front of the one in place; calling it again does nothing.
+void InstallFocusSelectionFilter();
+
 // Single-line text as screen readers ask for it. Offsets and boundaries follow Qt's text
 // interface: -1 is the end, -2 the cursor; a missing item is "" with both offsets -1. The end
 // of the text belongs to the last word, sentence and line, but is no character.
@@ -56,11 +62,19 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
+    struct Selection {
+        int start = 0;
+        int end = 0;
+    };
+
     QLineEdit* edit() const;
     QString shown() const;
+    Selection toldSelection() const;
     // -1 before, 0 at, 1 after the item that holds offset.
     QString item(int which, int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                  int* endOffset) const;
+
+    mutable Selection told;  // what a reader was last told, while the field held the focus
 };
 
 // A radio button whose group reads once: Qt also names a titled group box as each member's

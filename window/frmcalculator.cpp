@@ -68,6 +68,7 @@ frmCalculator::frmCalculator(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmCalculator>()) {
     QAccessible::installFactory(AccessibleFactory);  // installed once, however many windows
+    InstallFocusSelectionFilter();
     ui->setupUi(this);
     setFixedSize(size());
 
