@@ -152,14 +152,15 @@ void* AccessibleLineEdit::interface_cast(QAccessible::InterfaceType t) {
     return QAccessibleWidget::interface_cast(t);
 }
 
-// A field that does not hold the focus answers with the selection it last told: the reader
-// heard nothing of the deselection on leaving, and would otherwise take it for the user's,
-// as "Text unselected.", at its next look.
+// A field that does not hold the focus and shows no selection answers with the selection it
+// last told: the reader heard nothing of the deselection on leaving, and would otherwise take
+// it for the user's, as "Text unselected.", at its next look.
 AccessibleLineEdit::Selection AccessibleLineEdit::toldSelection() const {
-    if (HoldsReportedFocus(*edit())) {
-        told = edit()->hasSelectedText() ? Selection{edit()->selectionStart(), edit()->selectionEnd()} : Selection{};
-        return told;
-    }
+    const Selection live =
+        edit()->hasSelectedText() ? Selection{edit()->selectionStart(), edit()->selectionEnd()} : Selection{};
+    const bool holding = HoldsReportedFocus(*edit());
+    if (holding) told = live;
+    if (holding || live.start != live.end) return live;
     const int length = characterCount();
     return {std::min(told.start, length), std::min(told.end, length)};
 }

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 #include "user.h"
@@ -36,7 +37,7 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ApplyDialogLook(); }
+    void initTestCase();
     void init();
     void cleanup() { window.reset(); }
 
@@ -47,6 +48,8 @@ private slots:
     void radioButtonsReadByTheirOwnCaption();
     void newResultIsToldWithoutMovingFocus_data();
     void newResultIsToldWithoutMovingFocus();
+    void focusChangesTellNoSelection_data();
+    void focusChangesTellNoSelection();
 
 private:
     QAccessibleInterface* face(QWidget* widget) const { return QAccessible::queryAccessibleInterface(widget); }
@@ -54,6 +57,10 @@ private:
 
     std::unique_ptr<frmCalculator> window;
 };
+
+void AccessibilityTest::initTestCase() {
+    ApplyDialogLook();
+}
 
 void AccessibilityTest::init() {
     FailOnWarnings();
@@ -242,6 +249,59 @@ void AccessibilityTest::newResultIsToldWithoutMovingFocus() {
     // Pressed again with nothing changed, it tells the same result again.
     QTest::keyClick(pressed, Qt::Key_Space);
     QCOMPARE(counter.shown, 2);
+}
+
+void AccessibilityTest::focusChangesTellNoSelection_data() {
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("before");  // the stop Tab comes from
+    QTest::newRow("result") << "txtJets" << "120" << "Option1_0";
+    QTest::newRow("pipes") << "cmbPipes" << "Vance" << "cmdReset";
+    QTest::newRow("air filter") << "cmbAF" << "K&N Pods" << "txtJets";
+}
+
+// Qt's line edit selects all on Tab and deselects on leaving; the reader hears of neither
+// (the offscreen platform has no bridge to show that), so a field left answers with the
+// selection the reader last heard, or its next look read "Text unselected.". The field still
+// selects and deselects for the eye.
+void AccessibilityTest::focusChangesTellNoSelection() {
+    QFETCH(QString, stop);
+    QFETCH(QString, text);
+    QFETCH(QString, before);
+    QWidget* target = Control(*window, stop.toLatin1().constData());
+    QWidget* from = Control(*window, before.toLatin1().constData());
+    auto* box = qobject_cast<QComboBox*>(target);
+    QLineEdit* field = box ? box->lineEdit() : static_cast<QLineEdit*>(target);
+    field->setText(text);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    from->setFocus(Qt::TabFocusReason);
+    QAccessibleTextInterface* reading = face(field)->textInterface();
+    auto heard = [reading] {
+        int start = -7, end = -7;
+        reading->selection(0, &start, &end);
+        return std::tuple(reading->selectionCount(), start, end);
+    };
+    const auto length = static_cast<int>(text.size());
+
+    QTest::keyClick(from, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QCOMPARE(field->selectedText(), text);
+    QCOMPARE(heard(), std::tuple(1, 0, length));
+    QTest::keyClick(target, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(heard(), std::tuple(1, 0, length - 1));
+
+    QTest::keyClick(target, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), from);
+    QVERIFY(!field->hasSelectedText());
+    QCOMPARE(heard(), std::tuple(1, 0, length - 1));
+    // A selection made while it is left is told as it stands.
+    field->setSelection(1, 1);
+    QCOMPARE(heard(), std::tuple(1, 1, 2));
+
+    // Back in, the reader hears the field as it is again.
+    QTest::keyClick(from, Qt::Key_Tab);
+    QTest::keyClick(target, Qt::Key_End);
+    QCOMPARE(heard(), std::tuple(0, 0, 0));
 }
 
 QTEST_MAIN(AccessibilityTest)
