@@ -122,6 +122,22 @@ press() {
     last_said=$said
 }
 
+# value_once TEXT: Orca said the field's TEXT (plain or as selected) as one line only, after the
+# last press; Qt's selection on entering once made it say it twice.
+value_once() {
+    local times
+    times=$(grep -Ec -- "^$1( selected)?\.?\$" <<<"$last_said" || true)
+    [ "$times" -eq 1 ] || e2e_fail "Orca said the value '$1' $times times: $(paste -sd '|' <<<"$last_said")"
+}
+
+# Sends KEY... as typed, with nothing to wait for: Orca only echoes the keys.
+type_keys() {
+    local key
+    for key in "$@"; do
+        env -i "${e2e_env[@]}" timeout 10 xdotool key --clearmodifiers "$key" || e2e_fail "xdotool could not press $key"
+    done
+}
+
 # Orca is ready once it has greeted; the program then starts under it, as on a desktop where
 # the screen reader runs first.
 app=$orca
@@ -141,7 +157,13 @@ tab-round)
     grep -q '^selected radio button' <<<"$last_said" || e2e_fail "the pipe-condition group's Stock read not as selected"
     # The whole result: Qt's own text interface gave "12 selected" here.
     press Tab "^120 selected\\.\$" "$result"
+    value_once 120
     press Tab '^Type of Air Filtration editable combo box' "Type of Air Filtration"
+    # A list with a typed text, left and entered again: the text said once.
+    type_keys P o d s
+    press Tab '^Drilled Bottom of Airbox \(Non-Vorne/Tull\) check box not checked' "Drilled Bottom"
+    press shift+Tab '^Type of Air Filtration editable combo box' "Type of Air Filtration"
+    value_once Pods
     press Tab '^Drilled Bottom of Airbox \(Non-Vorne/Tull\) check box not checked' "Drilled Bottom"
     press Tab '^Needles panel' Needles "Stock."
     # Down in a radio group selects the next button; Calculate then has something to tell.
@@ -157,6 +179,15 @@ tab-round)
     press Tab '^Reset push button' Reset
     press space '^120' "120" "$result"
     press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    # Leaving the result box or a list with its text selected by Tab read "Text unselected.".
+    ! spoken | grep -i unselected >&2 || e2e_fail "Orca said something was unselected in the round"
+
+    # The user's own selection is still told.
+    press Tab '^Condition of Stock/TOR Pipes panel'
+    press Tab "^120 selected\\.\$" "$result"
+    value_once 120
+    press shift+Left '^unselected$' unselected
+    grep -qx 0 <<<"$last_said" || e2e_fail "Orca did not say the 0 Shift+Left unselected"
     ;;
 keyboard)
     # Enter on the focused button tells the result as a press does; after Reset, Tab enters
