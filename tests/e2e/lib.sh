@@ -185,9 +185,11 @@ e2e_start_sway() {
 }
 
 # Waits up to SECONDS for PID, just asked to close, to end, and wants exit status 0; prints
-# how long it took.
+# how long it took. LOG is the program's stderr: a close that needed the exit bound (its line,
+# TUNEWELL_EXIT_DEADLINE_LINE from CMake, is there) fails, unless BOUND is "bound-allowed".
 e2e_expect_clean_exit() {
-    local pid=$1 seconds=$2 asked=${EPOCHREALTIME/./} tick status=0
+    local pid=$1 seconds=$2 log=$3 bound=${4:-} asked=${EPOCHREALTIME/./} tick status=0
+    [ -n "${TUNEWELL_EXIT_DEADLINE_LINE:-}" ] || e2e_fail "TUNEWELL_EXIT_DEADLINE_LINE is not set (ctest sets it)"
     for ((tick = 0; tick < seconds * 20; tick++)); do
         e2e_running "$pid" || break
         sleep 0.05
@@ -195,5 +197,8 @@ e2e_expect_clean_exit() {
     e2e_running "$pid" && e2e_fail "still running $seconds s after the close request"
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || e2e_fail "exit status $status after the close request"
+    if [ "$bound" != bound-allowed ] && grep -qF -- "$TUNEWELL_EXIT_DEADLINE_LINE" "$log"; then
+        e2e_fail "the close went through the exit bound: Qt's teardown did not finish"
+    fi
     e2e_log "exited with status 0, $(((${EPOCHREALTIME/./} - asked) / 1000)) ms after the close request"
 }

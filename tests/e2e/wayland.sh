@@ -129,7 +129,7 @@ sway)
     [ "$got_type" = floating_con ] || e2e_fail "sway tiles the window ($got_type): it does not read as fixed-size"
 
     "${swaymsg[@]}" "[pid=$app] kill" >/dev/null || e2e_fail "sway could not send the close request"
-    e2e_expect_clean_exit "$app" "$exit_seconds"
+    e2e_expect_clean_exit "$app" "$exit_seconds" "$e2e_work/tunewell.log"
     ;;
 
 sway-starved)
@@ -149,7 +149,7 @@ sway-starved)
         done
         taskset -a -p -c "$cpu" "$app" >/dev/null || e2e_fail "could not move the program to CPU $cpu"
         "${swaymsg[@]}" "[pid=$app] kill" >/dev/null || e2e_fail "sway could not send the close request"
-        e2e_expect_clean_exit "$app" "$starved_exit_seconds"
+        e2e_expect_clean_exit "$app" "$starved_exit_seconds" "$e2e_work/tunewell.log" bound-allowed
         kill "${busy[@]}"
         wait "${busy[@]}" 2>/dev/null || true
     done

@@ -97,4 +97,4 @@ fi
 
 e2e_running "$app" || e2e_fail "the program ended before the close request"
 "${run[@]}" "$xclient" close "$id" || e2e_fail "could not send the close request"
-e2e_expect_clean_exit "$app" "$exit_seconds"
+e2e_expect_clean_exit "$app" "$exit_seconds" "$e2e_work/tunewell.log"
