@@ -200,32 +200,42 @@ void BehaviourTest::keyboardPressesTheFocusedButton() {
 }
 
 void BehaviourTest::tooltipExplainsTheResult_data() {
+    // Option groups by number: 1 pipe condition, 2 needles, 3 pilot jets, 4 needle shims,
+    // 5 elevation, 6 snorkels; -1 leaves the group alone.
     QTest::addColumn<int>("pipeRow");
-    QTest::addColumn<int>("condition");
     QTest::addColumn<int>("filterRow");
-    QTest::addColumn<int>("needles");
+    QTest::addColumn<bool>("drilled");
+    QTest::addColumn<QList<int>>("options");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("worked example") << 1 << 2 << 4 << 1
+    QTest::newRow("worked example") << 1 << 4 << false << QList<int>{2, 1, -1, -1, -1, -1}
         << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 2 Baffles Drilled +4\n"
                           "Type of Air Filtration: K&N Pods +30\nNeedles: TBS \u22122.5\nTotal 155.5");
-    QTest::newRow("forced stock") << 8 << 3 << 6 << 2
+    QTest::newRow("forced stock") << 8 << 6 << false << QList<int>{3, 2, -1, -1, -1, -1}
         << QStringLiteral("Base 120\nBrand of Pipes: Staintune +8\nType of Air Filtration: None at all +37\n"
                           "Needles: Thruxton \u22125\nTotal 160");
-    QTest::newRow("nothing adds") << 0 << 0 << 0 << 0 << QStringLiteral("Base 120");
+    // Every stage that can add at once: each line under its own title.
+    QTest::newRow("fullest setup") << 1 << 0 << true << QList<int>{3, 2, 2, 2, 4, 2}
+        << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: All Baffles Removed +8\n"
+                          "Drilled Bottom of Airbox (Non-Vorne/Tull) +5\nSnorkels: All Removed +3\n"
+                          "Needles: Thruxton \u22125\nPilot Jets: 48 \u22122\nNeedle Shims-5mm: Two (2) \u22124\n"
+                          "Average Elevation: 4000+ \u22122\nTotal 127");
+    QTest::newRow("nothing adds") << 0 << 0 << false << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120");
 }
 
 void BehaviourTest::tooltipExplainsTheResult() {
     QFETCH(int, pipeRow);
-    QFETCH(int, condition);
     QFETCH(int, filterRow);
-    QFETCH(int, needles);
+    QFETCH(bool, drilled);
+    QFETCH(QList<int>, options);
     QFETCH(QString, expected);
     QVERIFY(ChooseFromList(pipes(), pipeRow));
     QVERIFY(ChooseFromList(filter(), filterRow));
-    Click(Option(*window, 1, condition));
-    Click(Option(*window, 2, needles));
+    if (drilled) Click(Control<QAbstractButton>(*window, "chkDrilled"));
+    for (int group = 1; group <= options.size(); ++group)
+        if (options[group - 1] >= 0) Click(Option(*window, group, options[group - 1]));
     Click(calculate());
-    QCOMPARE(result()->toolTip(), expected);
+    // Line by line, so that a failure names the line that differs.
+    TUNEWELL_COMPARE_IN(*window, result()->toolTip().split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));
     // The tooltip's total is the number shown.
     QVERIFY(expected == QStringLiteral("Base 120") || expected.endsWith(QStringLiteral("Total ") + Result(*window)));
 }
