@@ -83,3 +83,20 @@ build_preset() {
     (cd "$project_root" && cmake --build --preset "$preset") ||
         die "building the $preset preset failed; the compiler's messages are above"
 }
+
+# run_tests PRESET [CTEST ARGUMENTS...]: runs a test preset on every core. With CI=true a test
+# that skipped (a tool it needs is missing: SKIP_RETURN_CODE) fails the run: CI installs every
+# package of scripts/packages/, so a skip there means one went missing from the lists.
+run_tests() {
+    local preset=$1 log status=0 skipped
+    shift
+    log="$(mktemp "${TMPDIR:-/tmp}/tunewell-ctest.XXXXXX")"
+    (cd "$project_root" && ctest --preset "$preset" -j "$(nproc)" "$@") 2>&1 | tee "$log" || status=$?
+    skipped=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*/\1/p' "$log" | tr '\n' ' ')
+    rm -f "$log"
+    [ "$status" -eq 0 ] || die "tests failed in the $preset build (see above); rerun one with ctest --preset $preset -R NAME"
+    if [ -n "$skipped" ] && [ "${CI:-}" = true ]; then
+        die "tests skipped in the $preset build with CI=true: $skipped(a package of scripts/packages/ is missing or cannot run here)"
+    fi
+    return 0
+}
