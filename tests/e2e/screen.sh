@@ -13,7 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 tunewell=$1 xclient=$2 reference=$3 style=${4:-}
 style_args=()
 [ -z "$style" ] || style_args=(-style "$style")
-title="Tunewell for Triumphs"
+title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
 # Pixels allowed to differ by more than the fuzz: none differ today, and a missing look or a
 # caption moves hundreds.
 tolerance=16
