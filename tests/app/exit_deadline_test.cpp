@@ -52,7 +52,7 @@ TEST(ExitDeadline, LiftingALongBoundReturnsAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     {
         ExitDeadline deadline;
-        deadline.Arm(3, 1h);
+        deadline.Arm(3, 5s);
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);

@@ -53,14 +53,14 @@ void BehaviourTest::init() {
 }
 
 void BehaviourTest::startsShowingTheBase() {
-    QCOMPARE(Result(*window), QStringLiteral("120"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
     QCOMPARE(result()->toolTip(), QStringLiteral("Base 120"));
     QCOMPARE(QApplication::focusWidget(), calculate());
 }
 
 void BehaviourTest::calculateWithNothingChanged() {
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("120"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
     for (int group = 1; group <= 6; ++group) QCOMPARE(Group(*window, group)->checkedId(), 0);
 }
 
@@ -70,18 +70,18 @@ void BehaviourTest::forcedStockConditionForStaintune() {
     Click(Option(*window, 1, 3));
     QCOMPARE(Group(*window, 1)->checkedId(), 3);
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("128"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("128"));
     QCOMPARE(Group(*window, 1)->checkedId(), 0);
 }
 
 void BehaviourTest::pipeEditSelectsStockAndKeepsTheResult() {
     Click(Option(*window, 2, 1));
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("117.5"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("117.5"));
     Click(Option(*window, 1, 3));
     TypeInto(pipes(), QStringLiteral("x"));
     QCOMPARE(Group(*window, 1)->checkedId(), 0);
-    QCOMPARE(Result(*window), QStringLiteral("117.5"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("117.5"));
     QCOMPARE(Group(*window, 2)->checkedId(), 1);  // other groups untouched
 
     // Text typed into the air-filter box selects nothing.
@@ -132,7 +132,7 @@ void BehaviourTest::choosingFromTheListKeepsTheCondition() {
     QCOMPARE(pipes()->currentText(), QStringLiteral("TOR"));
     QCOMPARE(Group(*window, 1)->checkedId(), 3);
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("132"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("132"));
 
     // Text the program sets is no user edit either.
     pipes()->setEditText(QStringLiteral("Stock"));
@@ -150,10 +150,10 @@ void BehaviourTest::resetRestoresDefaultsAndKeepsTexts() {
     Click(Option(*window, 6, 2));
     Click(Control<QAbstractButton>(*window, "chkDrilled"));
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("130"));  // 120 +4 +2 +5 +3 -2.5 -1.5
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("130"));  // 120 +4 +2 +5 +3 -2.5 -1.5
 
     Click(reset());
-    QCOMPARE(Result(*window), QStringLiteral("120"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
     QCOMPARE(result()->toolTip(), QStringLiteral("Base 120"));
     for (int group = 1; group <= 6; ++group) QCOMPARE(Group(*window, group)->checkedId(), 0);
     QVERIFY(!Control<QAbstractButton>(*window, "chkDrilled")->isChecked());
@@ -161,15 +161,15 @@ void BehaviourTest::resetRestoresDefaultsAndKeepsTexts() {
     QCOMPARE(filter()->currentText(), QStringLiteral("Stock Paper"));
 
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("124"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("124"));
 }
 
 void BehaviourTest::calculateReplacesTypedResult() {
     TypeInto(result(), QStringLiteral("999 my guess"));
-    QCOMPARE(Result(*window), QStringLiteral("999 my guess"));  // focus by Tab selects the old text
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("999 my guess"));  // focus by Tab selects the old text
     Click(Option(*window, 3, 2));
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("118"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("118"));
 }
 
 void BehaviourTest::enterAndEscapePressNeitherButton_data() {
@@ -184,7 +184,7 @@ void BehaviourTest::enterAndEscapePressNeitherButton() {
     QWidget* widget = Control(*window, control.toLatin1().constData());
     widget->setFocus(Qt::TabFocusReason);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(widget, key);
-    QCOMPARE(Result(*window), QStringLiteral("120"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
     QCOMPARE(Group(*window, 4)->checkedId(), 1);
 }
 
@@ -192,7 +192,7 @@ void BehaviourTest::keyboardPressesTheFocusedButton() {
     Click(Option(*window, 2, 2));
     calculate()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(calculate(), Qt::Key_Space);
-    QCOMPARE(Result(*window), QStringLiteral("115"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("115"));
     QTest::keyClick(calculate(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), reset());
     QTest::keyClick(reset(), Qt::Key_Space);
