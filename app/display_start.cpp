@@ -59,9 +59,10 @@ std::string LineFromQt(std::string_view fatalBecause) {
 }
 
 void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    const std::lock_guard lock(stateMutex);
+    std::unique_lock lock(stateMutex);
     if (!state) {
         // Released while this message was on its way.
+        lock.unlock();
         previous(type, context, text);
         return;
     }
