@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QColor>
 #include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <qdrawutil.h>
 #include <QRegion>
 #include <QProxyStyle>
@@ -15,8 +17,103 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <algorithm>
+#include <cmath>
+
+#include "window/contrast.h"
+
 namespace tunewell {
 namespace {
+
+QColor Mix(const QColor& from, const QColor& to, double share) {
+    auto channel = [share](int a, int b) { return a + static_cast<int>(std::lround((b - a) * share)); };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
+}
+
+// Edges stand out by more than the 3:1 asked, so that they keep it where a curve or a
+// fractional scale blends them into what lies beside.
+constexpr double kEdgeContrast = kNonTextContrast + 0.5;
+constexpr int kEdgeSteps = 64;
+
+// The rim of a field or an indicator: the least step from the window's colour toward its text
+// that stands out from both the window around and the field within; the text's own colour
+// where no step does. Light palettes get the classic mid grey, dark ones a light grey.
+QColor EdgeColor(const QPalette& palette) {
+    const QColor window = palette.color(QPalette::Window);
+    const QColor field = palette.color(QPalette::Base);
+    const QColor ink = palette.color(QPalette::WindowText);
+    for (int step = 1; step < kEdgeSteps; ++step) {
+        const QColor edge = Mix(window, ink, double(step) / kEdgeSteps);
+        if (ContrastRatio(edge.rgb(), window.rgb()) >= kEdgeContrast &&
+            ContrastRatio(edge.rgb(), field.rgb()) >= kEdgeContrast)
+            return edge;
+    }
+    return ink;
+}
+
+// A field's rim, in the rounded form Fusion gives it; the highlight while it has the focus, as
+// long as that stands out as well as the rim.
+void DrawFieldEdge(QPainter* painter, const QRect& rect, const QPalette& palette, bool focused) {
+    const QColor highlight = palette.color(QPalette::Highlight);
+    const bool showFocus =
+        focused && ContrastRatio(highlight.rgb(), palette.color(QPalette::Window).rgb()) >= kNonTextContrast;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->translate(0.5, 0.5);
+    painter->setPen(QPen(showFocus ? highlight : EdgeColor(palette), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(rect.adjusted(0, 0, -1, -1), 2, 2);
+    painter->restore();
+}
+
+// The field inside an indicator: darker while pressed, as Fusion's.
+QColor IndicatorFill(const QStyleOption& option) {
+    const QColor base = option.palette.color(QPalette::Base);
+    return (option.state & QStyle::State_Sunken) ? Mix(base, option.palette.color(QPalette::Text), 0.15) : base;
+}
+
+constexpr qreal kRingWidth = 1.25;
+
+void DrawRadioIndicator(QPainter* painter, const QStyleOption& option) {
+    const QRectF box = QRectF(option.rect);
+    const qreal radius = std::min(box.width(), box.height()) / 2;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    // A ring a little over a pixel wide, so that where it meets the box's sides it covers whole
+    // pixels in its own colour rather than blends of it.
+    painter->setBrush(EdgeColor(option.palette));
+    painter->drawEllipse(box.center(), radius, radius);
+    painter->setBrush(IndicatorFill(option));
+    painter->drawEllipse(box.center(), radius - kRingWidth, radius - kRingWidth);
+    if (option.state & QStyle::State_On) {
+        painter->setBrush(option.palette.color(QPalette::Text));
+        painter->drawEllipse(box.center(), radius * 0.4, radius * 0.4);
+    }
+    painter->restore();
+}
+
+void DrawCheckIndicator(QPainter* painter, const QStyleOption& option) {
+    const QRectF box = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setPen(QPen(EdgeColor(option.palette), 1));
+    painter->setBrush(IndicatorFill(option));
+    painter->drawRect(box);
+    const QColor mark = option.palette.color(QPalette::Text);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const qreal w = box.width(), h = box.height();
+    if (option.state & QStyle::State_NoChange) {
+        painter->fillRect(QRectF(box.left() + w * 0.25, box.center().y() - h * 0.08, w * 0.5, h * 0.16), mark);
+    } else if (option.state & QStyle::State_On) {
+        QPainterPath tick(QPointF(box.left() + w * 0.22, box.top() + h * 0.52));
+        tick.lineTo(box.left() + w * 0.42, box.top() + h * 0.72);
+        tick.lineTo(box.left() + w * 0.78, box.top() + h * 0.28);
+        painter->setPen(QPen(mark, std::max(1.5, w / 7), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(tick);
+    }
+    painter->restore();
+}
 
 class DialogStyle final : public QProxyStyle {
 public:
@@ -31,6 +128,26 @@ public:
             return 3;
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    // Indicators and field rims drawn from the palette so they stand out on light and dark
+    // desktops alike; Fusion's own are a shade off the window's colour.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        switch (element) {
+        case PE_IndicatorRadioButton:
+            DrawRadioIndicator(painter, *option);
+            return;
+        case PE_IndicatorCheckBox:
+            DrawCheckIndicator(painter, *option);
+            return;
+        case PE_FrameLineEdit:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            DrawFieldEdge(painter, option->rect, option->palette, option->state & State_HasFocus);
+            return;
+        default:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
         }
     }
 
@@ -80,6 +197,13 @@ public:
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override {
+        // The list's drop-down button has a rim of its own: the rim goes round the whole box.
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+            control == CC_ComboBox && combo && combo->frame) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            DrawFieldEdge(painter, combo->rect, combo->palette, combo->state & State_HasFocus);
+            return;
+        }
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control != CC_GroupBox || !box || (box->subControls & SC_GroupBoxCheckBox)) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);

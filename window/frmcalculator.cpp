@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "rules/vocabulary.h"
+#include "window/keyboard.h"
 #include "window/resources.h"
 #include "ui_frmcalculator.h"
 
@@ -99,6 +100,10 @@ frmCalculator::frmCalculator(QWidget* parent)
     BindGroup<NeedleShims>(ui->Option4, {ui->Option4_0, ui->Option4_1, ui->Option4_2});
     BindGroup<Elevation>(ui->Option5, {ui->Option5_0, ui->Option5_1, ui->Option5_2, ui->Option5_3, ui->Option5_4});
     BindGroup<Snorkels>(ui->Option6, {ui->Option6_0, ui->Option6_1, ui->Option6_2});
+    for (QButtonGroup* group : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->Option5, ui->Option6})
+        EnterAtChecked(group);
+    PressOnEnter(ui->cmdCalculate);
+    PressOnEnter(ui->cmdReset);
 
     ui->Image1->setPixmap(JetsPicture(devicePixelRatioF()));
 

@@ -8,7 +8,9 @@
 //
 // PLACES.txt lists, in window pixels, where the screen test looks: "widget NAME X Y W H" for
 // every named control, "caption NAME X Y W H" for where the style draws each frame's caption
-// and the check box's, "lines NAME N" for the lines the check box's caption wraps to.
+// and the check box's, "lines NAME N" for the lines the check box's caption wraps to,
+// "indicator NAME X Y W H" for where the style draws each radio button's and the check box's
+// indicator.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -103,6 +106,15 @@ int main(int argc, char* argv[]) {
         WritePlace(out, "caption", box->objectName(), caption);
         const QString lines = tunewell::WrapAtSpaces(box->text(), box->fontMetrics(), caption.width());
         out << "lines " << box->objectName() << ' ' << lines.count(u'\n') + 1 << '\n';
+    }
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        const bool radio = qobject_cast<const QRadioButton*>(button);
+        if (!radio && !qobject_cast<const QCheckBox*>(button)) continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+        WritePlace(out, "indicator", button->objectName(), InWindow(window, *button, indicator));
     }
     return out.status() == QTextStream::Ok && file.flush() ? 0 : 1;
 }

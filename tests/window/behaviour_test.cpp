@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <tuple>
+
 #include "rules/jet_rules.h"
 #include "user.h"
 #include "window_fixture.h"
@@ -30,6 +32,11 @@ private slots:
     void enterAndEscapePressNeitherButton_data();
     void enterAndEscapePressNeitherButton();
     void keyboardPressesTheFocusedButton();
+    void keysOnAFocusedButton_data();
+    void keysOnAFocusedButton();
+    void tabEntersAGroupAtItsCheckedButton_data();
+    void tabEntersAGroupAtItsCheckedButton();
+    void keyboardAloneResetsAndReentersAGroup();
     void tooltipExplainsTheResult_data();
     void tooltipExplainsTheResult();
     void closingEndsTheEventLoop_data();
@@ -184,6 +191,7 @@ void BehaviourTest::enterAndEscapePressNeitherButton() {
     QWidget* widget = Control(*window, control.toLatin1().constData());
     widget->setFocus(Qt::TabFocusReason);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(widget, key);
+    QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);  // the keypad's, as it really arrives
     TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
     QCOMPARE(Group(*window, 4)->checkedId(), 1);
 }
@@ -197,6 +205,143 @@ void BehaviourTest::keyboardPressesTheFocusedButton() {
     QCOMPARE(QApplication::focusWidget(), reset());
     QTest::keyClick(reset(), Qt::Key_Space);
     QCOMPARE(Group(*window, 2)->checkedId(), 0);
+}
+
+void BehaviourTest::keysOnAFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("presses");
+    const std::tuple<const char*, Qt::Key, Qt::KeyboardModifiers, bool> keys[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"space", Qt::Key_Space, Qt::NoModifier, true},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, false},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false},
+    };
+    for (const char* button : {"cmdCalculate", "cmdReset"})
+        for (const auto& [name, key, modifiers, presses] : keys)
+            QTest::addRow("%s on %s", name, button) << QString::fromLatin1(button) << int(key) << int(modifiers) << presses;
+}
+
+// Each press runs its handler once: Calculate shows the setup's size, Reset clears the groups.
+void BehaviourTest::keysOnAFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, presses);
+    Click(Option(*window, 2, 1));  // with the next, a Calculate shows 115.5
+    Click(Option(*window, 4, 1));  // a Reset would clear this
+    const bool calculates = presses && button == QStringLiteral("cmdCalculate");
+    const bool resets = presses && button == QStringLiteral("cmdReset");
+    int calculations = 0;
+    connect(calculate(), &QAbstractButton::clicked, this, [&] { ++calculations; });
+    QWidget* focused = Control(*window, button.toLatin1().constData());
+    focused->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), calculates ? QStringLiteral("115.5") : QStringLiteral("120"));
+    QCOMPARE(calculations, calculates ? 1 : 0);
+    QCOMPARE(Group(*window, 4)->checkedId(), resets ? 0 : 1);
+    QCOMPARE(QApplication::focusWidget(), focused);
+}
+
+namespace {
+
+enum class Before { Reset, PressedOff, PipeEdit, ForcedStock, Nothing };
+
+// The control Tab (or Backtab) starts from to reach group, with every group at its first
+// button: the focus chain's neighbour outside the group.
+QWidget* NeighbourOf(const QWidget& window, int group, bool backward) {
+    if (!backward) return group == 1 ? Control(window, "cmbPipes") : group == 2 ? Control(window, "chkDrilled") : Option(window, group - 1, 0);
+    return group == 1 ? Control(window, "txtJets") : group == 6 ? Control(window, "cmdCalculate") : Option(window, group + 1, 0);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Before)
+
+void BehaviourTest::tabEntersAGroupAtItsCheckedButton_data() {
+    QTest::addColumn<int>("group");
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<bool>("backward");
+    for (int group = 1; group <= 6; ++group) {
+        QTest::addRow("group %d, after Reset, Tab", group) << group << Before::Reset << false;
+        QTest::addRow("group %d, after Reset, Backtab", group) << group << Before::Reset << true;
+        QTest::addRow("group %d, after a press let go elsewhere, Tab", group) << group << Before::PressedOff << false;
+        QTest::addRow("group %d, after a press let go elsewhere, Backtab", group) << group << Before::PressedOff << true;
+        QTest::addRow("group %d, at start, Backtab", group) << group << Before::Nothing << true;
+    }
+    QTest::newRow("group 1, after a pipe edit, Tab") << 1 << Before::PipeEdit << false;
+    QTest::newRow("group 1, after a forced Stock, Backtab") << 1 << Before::ForcedStock << true;
+}
+
+// Each case leaves the focus last in the group on a button that is not the checked one, moves
+// it elsewhere with the mouse, then comes back by the keyboard.
+void BehaviourTest::tabEntersAGroupAtItsCheckedButton() {
+    QFETCH(int, group);
+    QFETCH(Before, before);
+    QFETCH(bool, backward);
+    const int last = static_cast<int>(Group(*window, group)->buttons().size()) - 1;
+    QAbstractButton* lastButton = Option(*window, group, last);
+    switch (before) {
+    case Before::Reset:
+        Click(lastButton);
+        Click(reset());
+        break;
+    case Before::PressedOff: {
+        // Pressed, then let go off the button: it has the focus but is not checked.
+        QTest::mousePress(lastButton, Qt::LeftButton, Qt::NoModifier, QPoint(4, lastButton->height() / 2));
+        QTest::mouseRelease(lastButton, Qt::LeftButton, Qt::NoModifier, QPoint(-20, lastButton->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), lastButton);
+        QTest::mouseClick(result(), Qt::LeftButton);  // and a click elsewhere takes the focus on
+        break;
+    }
+    case Before::PipeEdit:
+        Click(lastButton);
+        TypeInto(pipes(), QStringLiteral("T"));
+        break;
+    case Before::ForcedStock:
+        Click(lastButton);
+        QVERIFY(ChooseFromList(pipes(), 8));  // "Staintune"
+        Click(calculate());
+        break;
+    case Before::Nothing:
+        break;
+    }
+    QCOMPARE(Group(*window, group)->checkedId(), 0);
+
+    NeighbourOf(*window, group, backward)->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), backward ? Qt::Key_Backtab : Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Option(*window, group, 0));
+    // The arrows still move inside the group, taking the check along.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), Option(*window, group, 1));
+    QCOMPARE(Group(*window, group)->checkedId(), 1);
+    // And Tab leaves the group at once, whichever button it entered at.
+    QTest::keyClick(QApplication::focusWidget(), backward ? Qt::Key_Backtab : Qt::Key_Tab);
+    QVERIFY(!Option(*window, group, 0)->parentWidget()->isAncestorOf(QApplication::focusWidget()));
+}
+
+// A keyboard user's round: choose in a group, go to Reset, press it with Enter, come back.
+void BehaviourTest::keyboardAloneResetsAndReentersAGroup() {
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_Tab);  // Calculate -> Reset
+    press(Qt::Key_Tab);  // -> pipe box
+    press(Qt::Key_Tab);  // -> pipe condition, at "Stock"
+    QCOMPARE(QApplication::focusWidget(), Option(*window, 1, 0));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(Group(*window, 1)->checkedId(), 2);
+    press(Qt::Key_Backtab);  // out of the group to the pipe box
+    press(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), reset());
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Group(*window, 1)->checkedId(), 0);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Option(*window, 1, 0));
 }
 
 void BehaviourTest::tooltipExplainsTheResult_data() {

@@ -227,7 +227,9 @@ void LayoutTest::tabOrder() {
     const QWidget* widget = first;
     do {
         const bool partOfCombo = qobject_cast<const QComboBox*>(widget->parentWidget());
-        if ((widget->focusPolicy() & Qt::TabFocus) && !partOfCombo) actual << widget->objectName();
+        // Any control that takes the focus: a radio group lends its one tab stop to a single
+        // button at a time, but each button keeps its place in the chain.
+        if (widget->focusPolicy() != Qt::NoFocus && !partOfCombo) actual << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget != first && actual.size() <= expected.size());
     QCOMPARE(actual, expected);

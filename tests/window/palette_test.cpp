@@ -1,5 +1,6 @@
 // The window under light and dark desktop palettes: every caption and the result are painted
-// in ink that stands out from what is painted behind them.
+// in ink that stands out from what is painted behind them, and the rims and marks that make
+// out the controls and their state stand out from what lies beside them.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,10 +15,11 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "non_text_contrast.h"
+#include "window/contrast.h"
 #include "window_fixture.h"
 
 using namespace tunewell;
@@ -39,21 +41,6 @@ QPalette AdwaitaDark() {
     return palette;
 }
 
-// WCAG's contrast ratio of two colours: 1 for the same, 21 for black on white.
-double Contrast(QRgb a, QRgb b) {
-    auto luminance = [](QRgb rgb) {
-        auto linear = [](int channel) {
-            const double c = channel / 255.0;
-            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// Normal-size text needs 4.5 to be read comfortably.
-constexpr double kReadable = 4.5;
 // Enough pixels of that ink to be strokes of text, not a stray line or dot.
 constexpr int kInkPixels = 12;
 
@@ -69,14 +56,22 @@ private slots:
 
     void textStandsOut_data();
     void textStandsOut();
+    void controlsStandOut_data() { palettes(); }
+    void controlsStandOut();
+
+private:
+    static void palettes();
 };
 
-void PaletteTest::textStandsOut_data() {
+void PaletteTest::palettes() {
     QTest::addColumn<QPalette>("palette");
     QTest::newRow("the style's own") << QApplication::style()->standardPalette();
     QTest::newRow("Adwaita dark") << AdwaitaDark();
     QTest::newRow("derived from one dark colour") << QPalette(QColor(0x35, 0x35, 0x35));
+    QTest::newRow("derived from a darker one") << QPalette(QColor(0x30, 0x30, 0x30));
 }
+
+void PaletteTest::textStandsOut_data() { palettes(); }
 
 // Each text's room, as the style lays it out, is read from one picture of the whole window:
 // its most common colour is what the text stands on, and enough of its pixels must contrast
@@ -123,16 +118,55 @@ void PaletteTest::textStandsOut() {
         int ink = 0;
         QRgb strongest = behind;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (Contrast(it.key(), behind) >= kReadable) ink += it.value();
-            if (Contrast(it.key(), behind) > Contrast(strongest, behind)) strongest = it.key();
+            if (ContrastRatio(it.key(), behind) >= kTextContrast) ink += it.value();
+            if (ContrastRatio(it.key(), behind) > ContrastRatio(strongest, behind)) strongest = it.key();
         }
         if (ink < kInkPixels)
             faint << QStringLiteral("%1: %2 px of ink, at best %3 on %4 (contrast %5)")
                          .arg(widget->objectName())
                          .arg(ink)
                          .arg(QColor(strongest).name(), QColor(behind).name())
-                         .arg(Contrast(strongest, behind), 0, 'f', 1);
+                         .arg(ContrastRatio(strongest, behind), 0, 'f', 1);
     }
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+}
+
+// The empty and the checked radio buttons and check box, and the rims of the lists and the
+// result box, read from one picture of the whole window.
+void PaletteTest::controlsStandOut() {
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    frmCalculator window;
+    Control<QCheckBox>(window, "chkDrilled")->setChecked(true);
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.size(), window.size());
+    auto inWindow = [&](const QWidget* widget, const QRect& rect) {
+        return QRect(widget->mapTo(&window, rect.topLeft()), rect.size());
+    };
+
+    ContrastReading rings, marks, rims;
+    int checked = 0;
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        const bool radio = qobject_cast<const QRadioButton*>(button);
+        if (!radio && !qobject_cast<const QCheckBox*>(button)) continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator = inWindow(
+            button, button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                                    &option, button));
+        ReadRing(shot, button->objectName(), indicator, rings);
+        if (button->isChecked()) {
+            ReadMark(shot, button->objectName(), indicator, marks);
+            ++checked;
+        }
+    }
+    QCOMPARE(checked, 7);  // one in each group, and the check box
+    for (const char* name : {"cmbPipes", "cmbAF", "txtJets"}) {
+        const QWidget* field = Control(window, name);
+        ReadRim(shot, QString::fromLatin1(name), inWindow(field->parentWidget(), field->geometry()), rims);
+    }
+    qInfo("weakest: rings %.2f, marks %.2f, rims %.2f", rings.weakest, marks.weakest, rims.weakest);
+    const QStringList faint = rings.faint + marks.faint + rims.faint;
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
 }
 

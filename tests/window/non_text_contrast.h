@@ -1,0 +1,115 @@
+#pragma once
+
+// Reads, from a picture of the window, how far what identifies a control and its state stands
+// out from what lies beside it. Shared by the in-process palette test and the end-to-end test
+// of the real window; both hand in rects in the picture's pixels.
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+#include "window/contrast.h"
+
+namespace tunewell::testing {
+
+// What was read: the weakest value over the parts checked, and the parts under kNonTextContrast.
+struct ContrastReading {
+    double weakest = 21;
+    QStringList faint;
+
+    void take(const QString& part, double contrast, QRgb ink, QRgb behind) {
+        weakest = std::min(weakest, contrast);
+        if (contrast < kNonTextContrast)
+            faint << QStringLiteral("%1 %2:1 (%3 on %4)")
+                         .arg(part)
+                         .arg(contrast, 0, 'f', 2)
+                         .arg(QColor(ink).name(), QColor(behind).name());
+    }
+};
+
+namespace detail {
+
+struct Side {
+    const char* name;
+    QPoint edge, outward, along;  // first pixel on the edge, a step outwards, a step along it
+    int length;
+};
+
+// The middle third of each side of rect: where a field's rim is straight and a ring meets it.
+inline std::vector<Side> Sides(const QRect& r) {
+    const int across = r.width() / 3, down = r.height() / 3;
+    return {
+        {"top", {r.left() + across, r.top()}, {0, -1}, {1, 0}, r.width() - 2 * across},
+        {"bottom", {r.left() + across, r.bottom()}, {0, 1}, {1, 0}, r.width() - 2 * across},
+        {"left", {r.left(), r.top() + down}, {-1, 0}, {0, 1}, r.height() - 2 * down},
+        {"right", {r.right(), r.top() + down}, {1, 0}, {0, 1}, r.height() - 2 * down},
+    };
+}
+
+// Each pixel of the side's edge against the one just outside it, weakest first.
+inline std::vector<std::pair<double, std::pair<QRgb, QRgb>>> Pairs(const QImage& shot, const Side& side) {
+    std::vector<std::pair<double, std::pair<QRgb, QRgb>>> pairs;
+    for (int i = 0; i < side.length; ++i) {
+        const QPoint at = side.edge + side.along * i;
+        const QRgb ink = shot.pixel(at), behind = shot.pixel(at + side.outward);
+        pairs.push_back({ContrastRatio(ink, behind), {ink, behind}});
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+}  // namespace detail
+
+// A field's straight rim (a list, the result box): along the middle of every side, its typical
+// pixel against the window just outside.
+inline void ReadRim(const QImage& shot, const QString& name, const QRect& rect, ContrastReading& reading) {
+    for (const detail::Side& side : detail::Sides(rect)) {
+        const auto pairs = detail::Pairs(shot, side);
+        const auto& [contrast, colours] = pairs[pairs.size() / 2];
+        reading.take(QStringLiteral("%1 rim, %2").arg(name, QLatin1String(side.name)), contrast, colours.first,
+                     colours.second);
+    }
+}
+
+// A round or square indicator's rim: on every side, where the ring meets its box, its
+// strongest pixel against the window just outside (a ring touches each side at one point only).
+inline void ReadRing(const QImage& shot, const QString& name, const QRect& indicator, ContrastReading& reading) {
+    for (const detail::Side& side : detail::Sides(indicator)) {
+        const auto pairs = detail::Pairs(shot, side);
+        const auto& [contrast, colours] = pairs.back();
+        reading.take(QStringLiteral("%1 indicator, %2 edge").arg(name, QLatin1String(side.name)), contrast,
+                     colours.first, colours.second);
+    }
+}
+
+// The mark of a checked indicator against the field it sits in: the field is the most common
+// colour inside the ring, and the mark needs enough pixels that stand out from it to be a mark
+// rather than a stray blend.
+inline void ReadMark(const QImage& shot, const QString& name, const QRect& indicator, ContrastReading& reading) {
+    constexpr int kMarkPixels = 6;
+    const QRect inside = indicator.adjusted(2, 2, -2, -2);
+    std::vector<QRgb> pixels;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) pixels.push_back(shot.pixel(x, y));
+    std::vector<QRgb> sorted = pixels;
+    std::sort(sorted.begin(), sorted.end());
+    QRgb field = sorted.front();
+    int run = 0, best = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        run = (i > 0 && sorted[i] == sorted[i - 1]) ? run + 1 : 1;
+        if (run > best) best = run, field = sorted[i];
+    }
+    std::vector<std::pair<double, QRgb>> marks;
+    for (const QRgb pixel : pixels) marks.push_back({ContrastRatio(pixel, field), pixel});
+    std::sort(marks.begin(), marks.end());
+    // The kMarkPixels-th strongest: a mark of fewer such pixels counts as faint.
+    const auto& [contrast, ink] = marks[marks.size() - std::min<std::size_t>(kMarkPixels, marks.size())];
+    reading.take(name + QStringLiteral(" mark"), contrast, ink, field);
+}
+
+}  // namespace tunewell::testing
