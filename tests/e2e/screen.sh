@@ -2,15 +2,18 @@
 # Looks at the real program's window on a private X server: its client area must match the
 # window rendered in-process with the dialog look (so main set that look up), and what only
 # shows when drawn must be there: the result centred in its box, every frame's caption drawn,
-# the check box's caption wrapped to its lines.
+# the check box's caption wrapped to its lines. With STYLE, the program is started with
+# -style STYLE and the reference is drawn in that style: the screen must follow the option.
 #
-#   screen.sh TUNEWELL XCLIENT REFERENCE_RENDER
+#   screen.sh TUNEWELL XCLIENT REFERENCE_RENDER [STYLE]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-[ $# -eq 3 ] || { echo "usage: $0 TUNEWELL XCLIENT REFERENCE_RENDER" >&2; exit 2; }
-tunewell=$1 xclient=$2 reference=$3
-title="Tunewell for Triumphs"
+[ $# -eq 3 ] || [ $# -eq 4 ] || { echo "usage: $0 TUNEWELL XCLIENT REFERENCE_RENDER [STYLE]" >&2; exit 2; }
+tunewell=$1 xclient=$2 reference=$3 style=${4:-}
+style_args=()
+[ -z "$style" ] || style_args=(-style "$style")
+title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
 # Pixels allowed to differ by more than the fuzz: none differ today, and a missing look or a
 # caption moves hundreds.
 tolerance=16
@@ -23,7 +26,7 @@ e2e_start_xvfb
 e2e_base_env
 e2e_env+=(LC_ALL=C.UTF-8)
 
-env -i "${e2e_env[@]}" "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
+env -i "${e2e_env[@]}" "$tunewell" "${style_args[@]}" >"$e2e_work/tunewell.log" 2>&1 &
 app=$!
 e2e_pids+=("$app")
 run=(env -i "${e2e_env[@]}" timeout 30)
@@ -38,7 +41,8 @@ real=$e2e_work/real.png ref=$e2e_work/reference.png places=$e2e_work/places.txt
 
 # The same window drawn by its own widgets, offscreen: what the program shows if main set it
 # up as the window expects. Fonts and hinting are fontconfig's in both.
-env -i "${e2e_env[@]}" QT_QPA_PLATFORM=offscreen "$reference" "$ref" "$places" >"$e2e_work/reference.log" 2>&1 ||
+env -i "${e2e_env[@]}" QT_QPA_PLATFORM=offscreen "$reference" "$ref" "$places" ${style:+"$style"} \
+    >"$e2e_work/reference.log" 2>&1 ||
     e2e_fail "the reference render failed"
 
 # Where the grab and the reference differ, and which controls that covers.
@@ -56,7 +60,7 @@ if [ "$differing" -gt "$tolerance" ]; then
     cp "$real" "$ref" "$e2e_work/diff.png" "$kept/"
     e2e_fail "the window on screen differs from the reference render in $differing pixels (fuzz $fuzz)," \
         "within ${box:-?} of the client area, over:${covered:- nothing named}." \
-        "Does main apply the dialog look? The images are kept in $kept"
+        "Does main apply the dialog look${style:+ over the style $style}? The images are kept in $kept"
 fi
 e2e_log "screen and reference differ in $differing pixels (fuzz $fuzz, $tolerance allowed)"
 
