@@ -55,9 +55,13 @@ e2e_base_env
 e2e_env+=(LC_ALL=C.UTF-8)
 run=(env -i "${e2e_env[@]}" timeout 30)
 
-# The desktop's font has to reach a plain Qt program, or the case would test nothing.
+# The desktop's font has to reach a plain Qt program, or the case would test nothing. GTK keeps
+# what it set up until the process ends; the probe is no part of the program, so a sanitized
+# build's leak check has nothing to say about it.
 if [ ${#settings[@]} -gt 0 ]; then
-    given=$(env -i "${e2e_env[@]}" "${settings[@]}" timeout 30 "$desktop_font" 2>"$e2e_work/desktop-font.log") ||
+    probe_env=("${e2e_env[@]}" "${settings[@]}")
+    [ -z "${ASAN_OPTIONS:-}" ] || probe_env+=("ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0")
+    given=$(env -i "${probe_env[@]}" timeout 30 "$desktop_font" 2>"$e2e_work/desktop-font.log") ||
         e2e_fail "the desktop-font probe failed"
     [ "$given" = "$large_family $large_points" ] ||
         e2e_fail "$desktop gives Qt programs the font '$given', not '$large_family $large_points': it is not set up"
