@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "app/version.h"
@@ -9,22 +11,45 @@
 namespace tunewell {
 namespace {
 
+enum class Takes { Nothing, Value, ValueOrEquals };
+
 struct QtOption {
     std::string_view name;  // without the leading dash
-    bool takesValue;
+    Takes takes;
 };
 
-// What QGuiApplication and QApplication take from the command line themselves. Qt also
-// accepts each with two dashes, and the value-taking ones as -name=value.
+// The options Qt 6.4 takes from the command line itself, as its sources read them:
+// QCoreApplicationPrivate::processCommandLineArguments, QGuiApplicationPrivate::init and
+// init_platform, QApplicationPrivate::process_cmdline and the xcb plug-in's QXcbIntegration
+// constructor (the wayland plug-in reads none). Each may be written with one dash or two; a
+// value is the next argument, and only -style, -stylesheet and -qmljsdebugger also take it
+// after '='. Qt applies -geometry, -title and -icon (aliases of the -qwindow* ones) and the
+// xcb plug-in's options only on X11, and leaves them unread elsewhere, which is harmless.
 constexpr std::array kQtOptions{
-    QtOption{"platform", true},   QtOption{"platformpluginpath", true}, QtOption{"platformtheme", true},
-    QtOption{"plugin", true},     QtOption{"display", true},            QtOption{"geometry", true},
-    QtOption{"qwindowgeometry", true}, QtOption{"qwindowtitle", true},  QtOption{"title", true},
-    QtOption{"qwindowicon", true}, QtOption{"icon", true},              QtOption{"session", true},
-    QtOption{"name", true},       QtOption{"style", true},              QtOption{"stylesheet", true},
-    QtOption{"qmljsdebugger", true},
-    QtOption{"reverse", false},   QtOption{"widgetcount", false},       QtOption{"testability", false},
-    QtOption{"nograb", false},    QtOption{"dograb", false},            QtOption{"sync", false},
+    QtOption{"qmljsdebugger", Takes::ValueOrEquals},
+    QtOption{"platform", Takes::Value},
+    QtOption{"platformpluginpath", Takes::Value},
+    QtOption{"platformtheme", Takes::Value},
+    QtOption{"qwindowgeometry", Takes::Value},
+    QtOption{"qwindowtitle", Takes::Value},
+    QtOption{"qwindowicon", Takes::Value},
+    QtOption{"geometry", Takes::Value},
+    QtOption{"title", Takes::Value},
+    QtOption{"icon", Takes::Value},
+    QtOption{"plugin", Takes::Value},
+    QtOption{"reverse", Takes::Nothing},
+    QtOption{"session", Takes::Value},
+    QtOption{"testability", Takes::Nothing},
+    QtOption{"style", Takes::ValueOrEquals},
+    QtOption{"stylesheet", Takes::ValueOrEquals},
+    QtOption{"widgetcount", Takes::Nothing},
+    QtOption{"qdevel", Takes::Nothing},  // obsolete, still swallowed
+    QtOption{"qdebug", Takes::Nothing},  // obsolete, still swallowed
+    QtOption{"display", Takes::Value},
+    QtOption{"name", Takes::Value},
+    QtOption{"visual", Takes::Value},
+    QtOption{"nograb", Takes::Nothing},
+    QtOption{"dograb", Takes::Nothing},
 };
 
 std::string Quoted(std::string_view text) {
@@ -34,7 +59,11 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-bool Unset(const char* value) { return value == nullptr || *value == '\0'; }
+const QtOption* FindQtOption(std::string_view name) {
+    const auto option = std::find_if(kQtOptions.begin(), kQtOptions.end(),
+                                     [&](const QtOption& o) { return o.name == name; });
+    return option == kQtOptions.end() ? nullptr : &*option;
+}
 
 }  // namespace
 
@@ -59,45 +88,43 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
         if (argument.size() < 2 || argument.front() != '-')
             return fail("unexpected argument " + Quoted(argument) + ": the program takes no files");
 
-        std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
-        const auto equals = name.find('=');
-        const bool inlineValue = equals != std::string_view::npos;
-        name = name.substr(0, equals);
-        const auto option = std::find_if(kQtOptions.begin(), kQtOptions.end(),
-                                         [&](const QtOption& o) { return o.name == name; });
-        if (option == kQtOptions.end() || (inlineValue && !option->takesValue))
+        const std::string_view dashes = argument.substr(0, argument.starts_with("--") ? 2 : 1);
+        const std::string_view spelled = argument.substr(dashes.size());
+        const std::size_t equals = spelled.find('=');
+        const std::string_view name = spelled.substr(0, equals);
+        const QtOption* option = FindQtOption(name);
+        if (option == nullptr)
             return fail("unknown option " + Quoted(argument));
-        if (!option->takesValue) continue;
 
         std::string_view value;
-        if (inlineValue) {
-            value = argument.substr(argument.find('=') + 1);
-        } else if (i + 1 < arguments.size()) {
+        if (equals != std::string_view::npos) {
+            if (option->takes == Takes::Nothing)
+                return fail("unknown option " + Quoted(argument) + ": Qt's " + Quoted(std::string(dashes).append(name)) +
+                            " takes no value");
+            if (option->takes == Takes::Value)
+                return fail("unknown option " + Quoted(argument) + ": write it as " +
+                            Quoted(std::string(dashes).append(name).append(" ").append(spelled.substr(equals + 1))));
+            value = spelled.substr(equals + 1);
+        } else if (option->takes != Takes::Nothing) {
+            if (i + 1 == arguments.size())
+                return fail("option " + Quoted(argument) + " needs a value");
             value = arguments[++i];
-        } else {
-            return fail("option " + Quoted(argument) + " needs a value");
         }
         if (name == "platform") result.platform = value;
-        if (name == "display") result.display = value;
         if (name == "style") result.style = value;
     }
     return result;
 }
 
-std::string NoDisplayMessage(std::string_view platform, std::string_view display, const char* x11Display,
-                             const char* waylandDisplay) {
-    const std::string_view plugin = platform.substr(0, platform.find(':'));
-    if (!plugin.empty() && plugin != "xcb" && plugin != "wayland")
-        return "cannot open the window: Qt's platform plug-in '" + std::string(plugin) + "' did not start";
-    if (display.empty() && Unset(x11Display) && Unset(waylandDisplay))
-        return "cannot open the window: DISPLAY and WAYLAND_DISPLAY are unset, so there is no X11 or Wayland "
-               "display to show it on";
-    const std::string x11 = !display.empty() ? "-display " + std::string(display)
-                            : Unset(x11Display) ? std::string("DISPLAY unset")
-                                                : "DISPLAY=" + std::string(x11Display);
-    const std::string wayland = Unset(waylandDisplay) ? std::string("WAYLAND_DISPLAY unset")
-                                                      : "WAYLAND_DISPLAY=" + std::string(waylandDisplay);
-    return "cannot open the window: no display answered (" + x11 + ", " + wayland + ")";
+int Answer(const CommandLine& command) {
+    switch (command.action) {
+    case CommandLine::Action::Help: std::fputs(UsageText().c_str(), stdout); return 0;
+    case CommandLine::Action::Version: std::fputs(VersionText().c_str(), stdout); return 0;
+    case CommandLine::Action::Error:
+    case CommandLine::Action::Run: break;
+    }
+    std::fprintf(stderr, "tunewell: %s\nTry 'tunewell --help' for more information.\n", command.error.c_str());
+    return 2;
 }
 
 std::string UsageText() {
@@ -110,10 +137,10 @@ std::string UsageText() {
                        "  -h, --help       show this help and exit\n"
                        "      --version    show the version and exit\n"
                        "\n"
-                       "Qt's own options are accepted as well, among them:\n"
+                       "Qt's own options are accepted as well, written as Qt reads them, among them:\n"
                        "  -display :N      the X display to open the window on\n"
                        "  -platform NAME   the Qt platform plug-in: xcb, wayland, offscreen, ...\n"
-                       "  -style NAME      the widget style\n");
+                       "  -style NAME      the widget style (also -style=NAME)\n");
 }
 
 std::string VersionText() { return std::string(kAppName) + " " + kVersion + "\n"; }

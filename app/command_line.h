@@ -6,7 +6,6 @@
 
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace tunewell {
 
@@ -15,19 +14,16 @@ struct CommandLine {
 
     Action action = Action::Run;
     std::string error;     // with Action::Error: what was wrong, naming the argument
-    std::string platform;  // the value of Qt's -platform option, if given
-    std::string display;   // the value of Qt's -display option, if given
-    std::string style;     // the value of Qt's -style option, if given
+    std::string platform;  // the value of Qt's -platform option, if given (the last one wins)
+    std::string style;     // the value of Qt's -style option, if given (the last one wins)
 };
 
 // The arguments after the program's name.
 CommandLine ParseCommandLine(std::span<const char* const> arguments);
 
-// The line for a failed start. platform and display are what the command line or the
-// environment asked for (empty when nothing was); x11Display and waylandDisplay are the
-// environment's DISPLAY and WAYLAND_DISPLAY, nullptr when unset.
-std::string NoDisplayMessage(std::string_view platform, std::string_view display, const char* x11Display,
-                             const char* waylandDisplay);
+// Answers a command line whose action is not Run: prints the help, the version or the error
+// and returns the exit status (0, or 2 for an error).
+int Answer(const CommandLine& command);
 
 std::string UsageText();
 std::string VersionText();

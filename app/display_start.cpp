@@ -6,8 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "app/start_failure.h"
 
 namespace tunewell {
 namespace {
@@ -22,39 +26,86 @@ struct HeldMessage {
 };
 
 // Qt takes a plain function as its message handler, so what it needs lives here, for as long
-// as the one guard does.
+// as the one guard watches. Qt's threads may log while the main one starts the platform.
 struct GuardState {
-    std::string failureLine;
-    QtMessageHandler previous = nullptr;
+    std::string platform;
     std::vector<HeldMessage> held;
+    FatalCountdown fatalWarnings{std::getenv("QT_FATAL_WARNINGS")};
+    FatalCountdown fatalCriticals{std::getenv("QT_FATAL_CRITICALS")};
 };
-GuardState* state = nullptr;
+std::mutex stateMutex;
+std::optional<GuardState> state;       // guarded by stateMutex
+QtMessageHandler previous = nullptr;  // the handler before the guard's, kept after it
+
+// Prints our line, then what Qt said as Qt prints it, and ends. Called with stateMutex held.
+[[noreturn]] void FailLocked(const std::string& line) {
+    std::fprintf(stderr, "tunewell: %s\n", line.c_str());
+    std::fflush(stderr);
+    for (const HeldMessage& message : state->held)
+        previous(message.type, {message.file, message.line, message.function, message.category}, message.text);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+std::string LineFromQt(std::string_view fatalBecause) {
+    std::vector<std::string> texts;
+    for (const HeldMessage& message : state->held) texts.push_back(message.text.toStdString());
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* environmentPlatform = std::getenv("QT_QPA_PLATFORM");
+    const std::string_view platform = !state->platform.empty() ? std::string_view(state->platform)
+                                      : environmentPlatform   ? std::string_view(environmentPlatform)
+                                                              : std::string_view();
+    return StartFailureLine(texts, {platform, wayland ? wayland : "", fatalBecause});
+}
 
 void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr, "tunewell: %s\n", state->failureLine.c_str());
-        std::fflush(stderr);
-        std::_Exit(1);
+    std::unique_lock lock(stateMutex);
+    if (!state) {
+        // Released while this message was on its way.
+        lock.unlock();
+        previous(type, context, text);
+        return;
     }
     state->held.push_back({type, context.file, context.line, context.function, context.category, text});
+    const std::string_view fatalBecause = type == QtWarningMsg && state->fatalWarnings.CountIsFatal()
+                                              ? "QT_FATAL_WARNINGS"
+                                          : type == QtCriticalMsg && state->fatalCriticals.CountIsFatal()
+                                              ? "QT_FATAL_CRITICALS"
+                                              : "";
+    if (type == QtFatalMsg || !fatalBecause.empty()) FailLocked(LineFromQt(fatalBecause));
 }
 
 }  // namespace
 
-DisplayStartGuard::DisplayStartGuard(std::string message) {
+DisplayStartGuard::DisplayStartGuard(std::string platform) {
+    const std::lock_guard lock(stateMutex);
     Q_ASSERT(!state);
-    state = new GuardState{std::move(message), nullptr, {}};
-    state->previous = qInstallMessageHandler(HoldOrFail);
+    state.emplace();
+    state->platform = std::move(platform);
+    previous = qInstallMessageHandler(HoldOrFail);
 }
 
-DisplayStartGuard::~DisplayStartGuard() {
-    qInstallMessageHandler(state->previous);
-    for (const HeldMessage& message : state->held) {
-        const QMessageLogContext context(message.file, message.line, message.function, message.category);
-        qt_message_output(message.type, context, message.text);
+DisplayStartGuard::~DisplayStartGuard() { Release(); }
+
+void DisplayStartGuard::Release() {
+    std::vector<HeldMessage> held;
+    {
+        const std::lock_guard lock(stateMutex);
+        if (!state) return;
+        qInstallMessageHandler(previous);
+        held = std::move(state->held);
+        state.reset();
     }
-    delete state;
-    state = nullptr;
+    // Straight to the handler: through qt_message_output Qt would count them towards
+    // QT_FATAL_WARNINGS a second time.
+    for (const HeldMessage& message : held)
+        previous(message.type, {message.file, message.line, message.function, message.category}, message.text);
+}
+
+void DisplayStartGuard::Fail(const std::string& line) {
+    stateMutex.lock();  // held until the end: no one else prints meanwhile
+    Q_ASSERT(state);
+    FailLocked(line);
 }
 
 }  // namespace tunewell

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "app/raw_stderr.h"
+
 namespace tunewell {
 
 void ExitDeadline::Arm(int status, std::chrono::milliseconds limit) {
@@ -11,7 +13,9 @@ void ExitDeadline::Arm(int status, std::chrono::milliseconds limit) {
         std::unique_lock lock(mutex_);
         if (lifted_.wait_for(lock, limit, [this] { return done_; }))
             return;
-        // No flush: a stream's lock may be what the stuck thread holds.
+        // Neither a stream nor a flush: a stream's lock may be what the stuck thread holds.
+        WriteToStderrNow(kExitDeadlineLine);
+        WriteToStderrNow("\n");
         std::_Exit(status);
     });
 }

@@ -1,47 +1,19 @@
 #include <QApplication>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
 
+#include "app/application.h"
 #include "app/command_line.h"
-#include "app/display_start.h"
 #include "app/exit_deadline.h"
-#include "app/version.h"
-#include "window/dialog_look.h"
 #include "window/frmcalculator.h"
-#include "window/resources.h"
 
 int main(int argc, char* argv[]) {
-    using Action = tunewell::CommandLine::Action;
     const tunewell::CommandLine command = tunewell::ParseCommandLine({argv + 1, argv + argc});
-    switch (command.action) {
-    case Action::Help: std::fputs(tunewell::UsageText().c_str(), stdout); return 0;
-    case Action::Version: std::fputs(tunewell::VersionText().c_str(), stdout); return 0;
-    case Action::Error:
-        std::fprintf(stderr, "tunewell: %s\nTry 'tunewell --help' for more information.\n", command.error.c_str());
-        return 2;
-    case Action::Run: break;
-    }
+    if (command.action != tunewell::CommandLine::Action::Run)
+        return tunewell::Answer(command);  // --help, --version or a refused argument
 
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    std::optional<tunewell::DisplayStartGuard> guard(std::in_place, tunewell::NoDisplayMessage(
-        command.platform.empty() && platform ? platform : command.platform, command.display,
-        std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
     tunewell::ExitDeadline deadline;  // outlives the application, whose teardown it bounds
-    QApplication app(argc, argv);
-    guard.reset();
-
-    QApplication::setApplicationName(QString::fromUtf8(tunewell::kAppName));
-    QApplication::setApplicationVersion(QString::fromUtf8(tunewell::kVersion));
-    // Lets the desktop match the window to its entry and icon (the Wayland app id).
-    QApplication::setDesktopFileName(QString::fromUtf8(tunewell::kAppId));
-    // Only a style the user names on the command line replaces Fusion, not one a desktop
-    // imposes through QT_STYLE_OVERRIDE: the layout's metrics are Fusion's.
-    tunewell::ApplyDialogLook(QString::fromStdString(command.style));
-    QApplication::setWindowIcon(tunewell::ProgramIcon());
-
+    const tunewell::Application application(argc, argv, command);  // or ends saying why not
     frmCalculator window;
     window.show();
     const int status = QApplication::exec();

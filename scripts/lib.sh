@@ -1,5 +1,6 @@
-# Shared by the project's scripts: installs the package sets that are missing and builds a
-# preset, each stopping with what failed and what to do about it.
+# Shared by the project's scripts and the end-to-end tests: installs the package sets that are
+# missing, builds a preset, runs a test preset and waits for a condition, each stopping with
+# what failed and what to do about it.
 
 project_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 script_name="scripts/$(basename "$0")"
@@ -7,6 +8,39 @@ script_name="scripts/$(basename "$0")"
 die() {
     echo "$script_name: $*" >&2
     exit 1
+}
+
+# need_tool COMMAND PACKAGE: stops unless COMMAND is installed, naming the package that has it.
+need_tool() {
+    command -v "$1" >/dev/null 2>&1 || die "$1 is missing: install the package $2 (./scripts/test installs it)"
+}
+
+# Whether process PID is alive; a zombie is not, even before its parent has collected it.
+process_alive() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
+    [ "$state" != Z ]
+}
+
+# wait_until [--while PID] SECONDS COMMAND [ARGUMENT...]: runs COMMAND every 50 ms until it
+# succeeds, for at most SECONDS (a whole number). Returns 0 once it has, 1 if it never did,
+# and 2 as soon as PID has ended, if one is given: a process that died while starting should
+# not cost the whole wait. COMMAND runs in this shell.
+wait_until() {
+    local pid="" seconds deadline
+    if [ "$1" = --while ]; then
+        pid=$2
+        shift 2
+    fi
+    seconds=$1
+    shift
+    # EPOCHREALTIME's separator follows the locale: keep the digits only.
+    deadline=$((${EPOCHREALTIME//[!0-9]/} + seconds * 1000000))
+    until "$@"; do
+        [ -z "$pid" ] || process_alive "$pid" || return 2
+        ((${EPOCHREALTIME//[!0-9]/} < deadline)) || return 1
+        sleep 0.05
+    done
 }
 
 # A last resort for a failing command that has no message of its own.
@@ -82,4 +116,21 @@ build_preset() {
     rm -f "$log"
     (cd "$project_root" && cmake --build --preset "$preset") ||
         die "building the $preset preset failed; the compiler's messages are above"
+}
+
+# run_tests PRESET [CTEST ARGUMENTS...]: runs a test preset on every core. With CI=true a test
+# that skipped (a tool it needs is missing: SKIP_RETURN_CODE) fails the run: CI installs every
+# package of scripts/packages/, so a skip there means one went missing from the lists.
+run_tests() {
+    local preset=$1 log status=0 skipped
+    shift
+    log="$(mktemp "${TMPDIR:-/tmp}/tunewell-ctest.XXXXXX")"
+    (cd "$project_root" && ctest --preset "$preset" -j "$(nproc)" "$@") 2>&1 | tee "$log" || status=$?
+    skipped=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*/\1/p' "$log" | tr '\n' ' ')
+    rm -f "$log"
+    [ "$status" -eq 0 ] || die "tests failed in the $preset build (see above); rerun one with ctest --preset $preset -R NAME"
+    if [ -n "$skipped" ] && [ "${CI:-}" = true ]; then
+        die "tests skipped in the $preset build with CI=true: $skipped(a package of scripts/packages/ is missing or cannot run here)"
+    fi
+    return 0
 }

@@ -7,11 +7,17 @@
 # -noreset keeps the server as a desktop's is between programs: by default it resets whenever
 # its last client leaves, and the next one would wait for that.
 
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
 xvfb_display=""
 xvfb_pid=""
 
+# Whether Xvfb has written its display number, with a newline: it does once it is ready for
+# clients.
+xvfb_ready() { [ "$(wc -l <"$1/xvfb.display")" -ge 1 ]; }
+
 xvfb_start() {
-    local work=$1 screen=${2:-1920x1200x24} tick
+    local work=$1 screen=${2:-1920x1200x24}
     if ! command -v Xvfb >/dev/null 2>&1; then
         echo "xvfb: Xvfb is not installed: install the package xvfb (./scripts/test installs it)" >&2
         return 1
@@ -19,20 +25,18 @@ xvfb_start() {
     : >"$work/xvfb.display"
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    # The number is written, with a newline, once the server is ready for clients.
-    for ((tick = 0; tick < 400; tick++)); do
-        if [ "$(wc -l <"$work/xvfb.display")" -ge 1 ]; then
-            xvfb_display=":$(head -n 1 "$work/xvfb.display")"
-            return 0
-        fi
-        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            echo "xvfb: Xvfb exited while starting:" >&2
-            grep -v '^_XSERVTrans' "$work/xvfb.log" | tail -n 20 >&2
-            xvfb_pid=""
-            return 1
-        fi
-        sleep 0.05
-    done
+    local status=0
+    wait_until --while "$xvfb_pid" 20 xvfb_ready "$work" || status=$?
+    if [ "$status" -eq 0 ]; then
+        xvfb_display=":$(head -n 1 "$work/xvfb.display")"
+        return 0
+    fi
+    if [ "$status" -eq 2 ]; then
+        echo "xvfb: Xvfb exited while starting:" >&2
+        grep -v '^_XSERVTrans' "$work/xvfb.log" | tail -n 20 >&2
+        xvfb_pid=""
+        return 1
+    fi
     echo "xvfb: Xvfb did not start within 20 s:" >&2
     tail -n 20 "$work/xvfb.log" >&2
     xvfb_stop

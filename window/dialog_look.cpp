@@ -249,6 +249,13 @@ QStyle* CreateDialogStyle(const QString& baseStyle) {
     return new DialogStyle(base ? base : QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
+QFont DialogFont() {
+    QFont font(QString::fromLatin1(kDialogFontFamily));
+    font.setPointSizeF(kDialogFontPoints);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
 void ApplyDialogLook() { ApplyDialogLook(QString()); }
 
 void ApplyDialogLook(const QString& baseStyle) {
@@ -262,9 +269,7 @@ void ApplyDialogLook(const QString& baseStyle) {
 
     QApplication::setStyle(CreateDialogStyle(baseStyle));
 
-    QFont font(QString::fromLatin1(kDialogFontFamily));
-    font.setPointSizeF(kDialogFontPoints);
-    QApplication::setFont(font);
+    QApplication::setFont(DialogFont());
 }
 
 }  // namespace tunewell

@@ -4,6 +4,7 @@
 // follow the desktop theme), the dialog font substituted by a built-in metric-compatible free
 // family, and check-box captions that wrap inside their box instead of being cut.
 
+class QFont;
 class QFontMetrics;
 class QString;
 class QStyle;
@@ -16,6 +17,10 @@ inline constexpr double kDialogFontPoints = 8;
 // What the dialog font is drawn in: a metric-compatible free family, built into the program
 // (window/CMakeLists.txt) so that every system draws the same one, whatever fonts it has.
 inline constexpr const char* kDialogFontSubstitute = "Liberation Sans";
+
+// The dialog font with every attribute set, so that a widget holding it takes none from the
+// application font, which a desktop's platform theme replaces after start-up.
+QFont DialogFont();
 
 // The dialog look drawn over a base style: Fusion unless the user named another (Qt's -style
 // option); a name Qt does not know falls back to Fusion.

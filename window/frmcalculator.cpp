@@ -15,6 +15,7 @@
 
 #include "rules/vocabulary.h"
 #include "window/accessibility.h"
+#include "window/dialog_look.h"
 #include "window/keyboard.h"
 #include "window/resources.h"
 #include "ui_frmcalculator.h"
@@ -69,6 +70,9 @@ frmCalculator::frmCalculator(QWidget* parent)
       ui(std::make_unique<Ui::frmCalculator>()) {
     QAccessible::installFactory(AccessibleFactory);  // installed once, however many windows
     InstallFocusSelectionFilter();
+    // The window's own, not the application's: qt6ct and other platform themes set the
+    // application font after the window is up, and the fixed layout has room for this one only.
+    setFont(DialogFont());
     ui->setupUi(this);
     setFixedSize(size());
 

@@ -37,21 +37,33 @@ TEST(CommandLine, ActionsAndErrors) {
         {{"--version"}, Action::Version},
         {{"--version", "--help"}, Action::Version},
         {{"-display", ":3", "--help"}, Action::Help},
-        // Qt's own options, in each spelling Qt accepts, with their values
+        // Qt's own options, in each spelling Qt 6.4 reads, with their values
         {{"-display", ":3"}, Action::Run},
         {{"--display", ":3"}, Action::Run},
         {{"-platform", "offscreen"}, Action::Run, "", "offscreen"},
-        {{"-platform=wayland"}, Action::Run, "", "wayland"},
         {{"--platform", "xcb:nograb"}, Action::Run, "", "xcb:nograb"},
+        {{"-platform", "xcb", "-platform", "wayland"}, Action::Run, "", "wayland"},
         {{"-style", "fusion", "-reverse", "-qwindowtitle", "T", "--help"}, Action::Help},
         {{"-style=windows", "-widgetcount"}, Action::Run},
+        {{"--stylesheet=look.qss", "-stylesheet", "look.qss", "-qmljsdebugger=port:1234"}, Action::Run},
+        {{"-visual", "0x21", "-name", "tw", "-nograb", "-dograb", "-geometry", "+0+0", "-title", "T"}, Action::Run},
+        {{"-icon", "i.png", "-qwindowicon", "i.png", "-qwindowgeometry", "9x9", "-session", "s_1"}, Action::Run},
+        {{"-platformpluginpath", "/p", "-platformtheme", "gtk3", "-plugin", "evdevtouch"}, Action::Run},
+        {{"-testability", "-qdevel", "-qdebug"}, Action::Run},
         // a Qt option's value is taken whatever it looks like
         {{"-qwindowtitle", "--version"}, Action::Run},
+        // '=' only where Qt reads it: elsewhere Qt would take "-platform=xcb" for an unknown
+        // option, and the error names the form Qt reads
+        {{"-platform=offscreen"}, Action::Error, "unknown option '-platform=offscreen': write it as '-platform offscreen'"},
+        {{"--display=:77"}, Action::Error, "write it as '--display :77'"},
+        {{"-visual=0x21"}, Action::Error, "write it as '-visual 0x21'"},
+        {{"-reverse=yes"}, Action::Error, "unknown option '-reverse=yes': Qt's '-reverse' takes no value"},
         // anything else is refused, naming what was wrong
         {{"--frobnicate"}, Action::Error, "unknown option '--frobnicate'"},
         {{"-v"}, Action::Error, "unknown option '-v'"},
+        {{"-sync"}, Action::Error, "unknown option '-sync'"},  // Qt 5's, gone from Qt 6
+        {{"---platform", "xcb"}, Action::Error, "unknown option '---platform'"},
         {{"--help", "--bogus"}, Action::Error, "'--bogus'"},
-        {{"-reverse=yes"}, Action::Error, "unknown option '-reverse=yes'"},
         {{"-"}, Action::Error, "unexpected argument '-'"},
         {{"setup.txt"}, Action::Error, "unexpected argument 'setup.txt'"},
         {{""}, Action::Error, "unexpected argument ''"},
@@ -70,11 +82,11 @@ TEST(CommandLine, ActionsAndErrors) {
     }
 }
 
-TEST(CommandLine, DisplayAndStyleOptionsAreKept) {
-    EXPECT_EQ(Parse({"-display", ":7"}).display, ":7");
-    EXPECT_EQ(Parse({"-display=:8"}).display, ":8");
+TEST(CommandLine, StyleIsKeptInBothForms) {
     EXPECT_EQ(Parse({"-style", "windows"}).style, "windows");
     EXPECT_EQ(Parse({"--style=fusion"}).style, "fusion");
+    EXPECT_EQ(Parse({"-style=fusion", "-style", "windows"}).style, "windows");
+    EXPECT_EQ(Parse({"-stylesheet", "windows"}).style, "");
     EXPECT_EQ(Parse({}).style, "");
 }
 
@@ -84,32 +96,6 @@ TEST(CommandLine, TextsNameTheProgramItsVersionAndQtsOptions) {
     EXPECT_EQ(usage.rfind("Usage: tunewell ", 0), 0u) << usage;
     for (const char* part : {"--help", "--version", "-display", "-platform", "-style"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
-}
-
-TEST(CommandLine, NoDisplayMessageSaysWhatIsMissing) {
-    struct MessageCase {
-        const char* platform;
-        const char* displayOption;
-        const char* display;
-        const char* wayland;
-        const char* expected;
-    };
-    const MessageCase cases[] = {
-        {"", "", nullptr, nullptr, "DISPLAY and WAYLAND_DISPLAY are unset"},
-        {"", "", "", "", "DISPLAY and WAYLAND_DISPLAY are unset"},
-        {"xcb", "", nullptr, nullptr, "DISPLAY and WAYLAND_DISPLAY are unset"},
-        {"", "", ":5", nullptr, "no display answered (DISPLAY=:5, WAYLAND_DISPLAY unset)"},
-        {"", "", nullptr, "wayland-1", "no display answered (DISPLAY unset, WAYLAND_DISPLAY=wayland-1)"},
-        {"", ":9", nullptr, nullptr, "no display answered (-display :9, WAYLAND_DISPLAY unset)"},
-        {"wayland:nodecorations", "", ":1", "w", "no display answered (DISPLAY=:1, WAYLAND_DISPLAY=w)"},
-        {"eglfs", "", ":1", nullptr, "Qt's platform plug-in 'eglfs' did not start"},
-    };
-    for (const MessageCase& c : cases) {
-        const std::string message = NoDisplayMessage(c.platform, c.displayOption, c.display, c.wayland);
-        EXPECT_EQ(message.rfind("cannot open the window: ", 0), 0u) << message;
-        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
-        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
-    }
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #include "app/exit_deadline.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace tunewell {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::HasSubstr;
+using testing::Not;
 
 // A teardown that never finishes, as Qt's stuck one does.
 [[noreturn]] void Hang() {
@@ -17,7 +21,7 @@ using namespace std::chrono_literals;
         std::this_thread::sleep_for(1h);
 }
 
-TEST(ExitDeadline, EndsAStuckTeardownWithTheArmedStatus) {
+TEST(ExitDeadline, EndsAStuckTeardownWithTheArmedStatusAndSaysSo) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EXIT(
         {
@@ -25,7 +29,7 @@ TEST(ExitDeadline, EndsAStuckTeardownWithTheArmedStatus) {
             deadline.Arm(3, 100ms);
             Hang();
         },
-        testing::ExitedWithCode(3), "");
+        testing::ExitedWithCode(3), std::string("^") + kExitDeadlineLine + "\n$");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "the deadline came late";
 }
 
@@ -39,16 +43,19 @@ TEST(ExitDeadline, OnceLiftedNeverFires) {
             std::this_thread::sleep_for(400ms);
             std::exit(0);
         },
-        testing::ExitedWithCode(0), "");
+        testing::ExitedWithCode(0), Not(HasSubstr(kExitDeadlineLine)));
 }
 
-TEST(ExitDeadline, UnarmedDoesNothing) {
-    EXPECT_EXIT(
-        {
-            { ExitDeadline deadline; }
-            std::exit(5);
-        },
-        testing::ExitedWithCode(5), "");
+// The program's end waits for the lift: a bound that only gives up when its time has passed
+// would make every close take that long.
+TEST(ExitDeadline, LiftingALongBoundReturnsAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+        ExitDeadline deadline;
+        deadline.Arm(3, 5s);
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program's command line, run where there is no display at all (as over ssh without
 # X forwarding): the informational options answer without one, a wrong argument is refused,
-# and a start with nothing to show the window on fails at once with one clear line.
+# and a start with nothing to show the window on fails at once with one line of ours that
+# says what is missing, followed by what Qt said.
 #   command_line.sh CASE TUNEWELL VERSION
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -12,32 +13,66 @@ e2e_init
 e2e_base_env  # no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM
 ulimit -c 0   # an abort must not leave a core file in the build tree
 
-# case: arguments | exit status | the whole of stdout (a regex) | the whole of stderr (a regex)
+# case: variables | arguments | exit status | the whole of stdout (a regex) | stderr's first
+# line (a regex) | the rest of stderr, read as one line (a regex)
 usage='^Usage: tunewell .*-display.*-platform.*'
-hint="Try 'tunewell --help' for more information\."
+hint="^Try 'tunewell --help' for more information\.$"
+failed='^tunewell: cannot open the window: '
+unloaded='Could not load the Qt platform plugin'
+vars=() out='^$' rest="$hint"
 case "$case_name" in
-    version)    args=(--version);             want=0 out="^Tunewell ${version//./\\.}$"  err='^$' ;;
-    help)       args=(--help);                want=0 out="$usage"                      err='^$' ;;
-    help-first) args=(--help --bogus);        want=2 out='^$' err="^tunewell: unknown option '--bogus' $hint$" ;;
-    unknown)    args=(--frobnicate);          want=2 out='^$' err="^tunewell: unknown option '--frobnicate' $hint$" ;;
-    file)       args=(setup.txt);             want=2 out='^$' err="^tunewell: unexpected argument 'setup.txt'.* $hint$" ;;
-    no-value)   args=(-platform);             want=2 out='^$' err="^tunewell: option '-platform' needs a value $hint$" ;;
-    no-display) args=();                      want=1 out='^$' err='^tunewell: cannot open the window: DISPLAY and WAYLAND_DISPLAY are unset.*$' ;;
+    version)    args=(--version);           want=0 out="^Tunewell ${version//./\\.}$" err='^$' rest='^$' ;;
+    help)       args=(--help);              want=0 out="$usage"                    err='^$' rest='^$' ;;
+    help-first) args=(--help --bogus);      want=2 err="^tunewell: unknown option '--bogus'$" ;;
+    unknown)    args=(--frobnicate);        want=2 err="^tunewell: unknown option '--frobnicate'$" ;;
+    file)       args=(setup.txt);           want=2 err="^tunewell: unexpected argument 'setup.txt'.*$" ;;
+    no-value)   args=(-platform);           want=2 err="^tunewell: option '-platform' needs a value$" ;;
+    # Qt reads '=' only after -style and -stylesheet: the error names the form it reads.
+    equals)     args=(-platform=offscreen); want=2 err="^tunewell: unknown option '-platform=offscreen': write it as '-platform offscreen'$" ;;
+    no-display) args=();                    want=1 err="${failed}no X display was named \\(DISPLAY is unset or empty\\)$"
+                rest="could not connect to display.*$unloaded \"xcb\"" ;;
+    gone-display) args=(-display :99999);   want=1 err="${failed}no X display answered at ':99999'$"
+                rest="could not connect to display :99999" ;;
+    no-wayland) vars=(WAYLAND_DISPLAY=tunewell-nowhere QT_QPA_PLATFORM=wayland) args=(); want=1
+                err="${failed}no Wayland compositor answered at 'tunewell-nowhere'$" rest="wl_display.*$unloaded \"wayland\"" ;;
+    # eglfs and linuxfb need no display server: what is missing is a device.
+    eglfs)      vars=(QT_QPA_PLATFORM=eglfs) args=(); want=1 err="${failed}Qt's platform plug-in 'eglfs' .*$" rest='.' ;;
+    linuxfb)    vars=(QT_QPA_PLATFORM=linuxfb) args=(); want=1 err="${failed}Qt's platform plug-in 'linuxfb' found no screen$"
+                rest='[Ff]ramebuffer' ;;
+    missing-plugin) args=(-platform nosuch); want=1 err="${failed}Qt found no platform plug-in 'nosuch' in its plug-in folder$"
+                rest="Could not find the Qt platform plugin \"nosuch\".*Available platform plugins are: .*offscreen" ;;
+    # A display, but Qt's plug-in folder (qt.conf beside the program) holds no platform.
+    empty-plugins) args=(); want=1 err="${failed}Qt found no platform plug-in 'xcb' in its plug-in folder$"
+                rest="Could not find the Qt platform plugin \"xcb\"" ;;
+    # Qt's debugging switches change what is printed, never the outcome or our line.
+    fatal-warnings) vars=(QT_FATAL_WARNINGS=1) args=(); want=1 err="${failed}no X display was named .*$"
+                rest='could not connect to display' ;;
+    debug-plugins) vars=(QT_DEBUG_PLUGINS=1) args=(); want=1 err="${failed}no X display was named .*$"
+                rest='factoryloader.*could not connect to display.*no Qt platform plugin could be initialized' ;;
     # Qt's own options are Qt's: the window opens offscreen and runs until it is ended.
-    qt-options) args=(-platform offscreen -style windows -reverse); want=124 out='^$' err='^$' ;;
-    gone-display) args=(-display :99999);     want=1 out='^$' err='^tunewell: cannot open the window: no display answered \(-display :99999, WAYLAND_DISPLAY unset\)$' ;;
+    qt-options) args=(-platform offscreen -style=windows -reverse -visual 0x21 -qwindowtitle T); want=124 err='^$' rest='^$' ;;
     *) e2e_fail "unknown case '$case_name'" ;;
 esac
+
+if [ "$case_name" = empty-plugins ]; then
+    e2e_start_xvfb
+    vars=(DISPLAY="$e2e_display")
+    mkdir -p "$e2e_work/bin" "$e2e_work/plugins"
+    cp "$tunewell" "$e2e_work/bin/"
+    printf '[Paths]\nPlugins = %s\n' "$e2e_work/plugins" >"$e2e_work/bin/qt.conf"
+    tunewell=$e2e_work/bin/$(basename "$tunewell")
+fi
 
 seconds=10
 [ "$want" -ne 124 ] || seconds=2
 status=0
-env -i "${e2e_env[@]}" timeout -k 5 "$seconds" "$tunewell" "${args[@]}" >"$e2e_work/stdout.log" 2>"$e2e_work/stderr.log" || status=$?
+env -i "${e2e_env[@]}" "${vars[@]}" timeout -k 5 "$seconds" "$tunewell" "${args[@]}" \
+    >"$e2e_work/stdout.log" 2>"$e2e_work/stderr.log" || status=$?
 [ "$want" -eq 124 ] || { [ "$status" -ne 124 ] && [ "$status" -ne 137 ]; } || e2e_fail "still running after $seconds s"
 [ "$status" -eq "$want" ] || e2e_fail "exit status $status, wanted $want"
-# Each stream read as one line, so that a regex can speak of all of it.
-whole() { tr '\n' ' ' <"$1" | sed 's/ $//'; }
-[[ "$(whole "$e2e_work/stdout.log")" =~ $out ]] || e2e_fail "stdout is not /$out/"
-[[ "$(whole "$e2e_work/stderr.log")" =~ $err ]] || e2e_fail "stderr is not /$err/"
-[ "$(wc -l <"$e2e_work/stderr.log")" -le 2 ] || e2e_fail "more than two lines on stderr"
+# A stream read as one line, so that a regex can speak of all of it.
+whole() { tr '\n' ' ' | sed 's/ $//'; }
+[[ "$(whole <"$e2e_work/stdout.log")" =~ $out ]] || e2e_fail "stdout is not /$out/"
+[[ "$(head -n 1 "$e2e_work/stderr.log")" =~ $err ]] || e2e_fail "stderr's first line is not /$err/"
+[[ "$(tail -n +2 "$e2e_work/stderr.log" | whole)" =~ $rest ]] || e2e_fail "after its first line, stderr is not /$rest/"
 e2e_log "status $status as wanted"

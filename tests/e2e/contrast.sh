@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [ $# -eq 6 ] || { echo "usage: $0 LOOK TUNEWELL XCLIENT REFERENCE_RENDER CONTRAST_READING PALETTE_SCHEME" >&2; exit 2; }
 look=$1 tunewell=$2 xclient=$3 reference=$4 reading=$5 scheme=$6
-title="Tunewell for Triumphs"
+title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
 themes=/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes
 
 e2e_init
@@ -79,11 +79,11 @@ is_dark=$(awk -v l="$luminance" 'BEGIN { print (l < 0.1) ? "yes" : "no" }')
 read -r _ _ x y w h < <(grep '^indicator chkDrilled ' "$places")
 "${run[@]}" xdotool mousemove $((left + x + w / 2)) $((top + y + h / 2)) click 1
 checked=$e2e_work/checked.png
-for ((tick = 0; tick < 100; tick++)); do
+indicator_changed() {
+    local differing
     grab "$checked"
     differing=$(compare -metric AE -crop "${w}x$h+$x+$y" "$first" "$checked" null: 2>&1 || true)
-    [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -gt 0 ] && break
-    sleep 0.05
-done
-[ "$tick" -lt 100 ] || e2e_fail "the check box's indicator did not change within 5 s of the click"
+    [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -gt 0 ]
+}
+wait_until 5 indicator_changed || e2e_fail "the check box's indicator did not change within 5 s of the click"
 read_shot "$checked" "with the check box checked" chkDrilled Option1_0

@@ -13,30 +13,23 @@ e2e_fail() {
     exit 1
 }
 
-# Whether PID is alive; a zombie is not, even before bash has collected its status.
-e2e_running() {
-    local state
-    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
-    [ "$state" != Z ]
-}
+# Whether PID is alive (scripts/lib.sh).
+e2e_running() { process_alive "$1"; }
 
-# Whether anything of PID (or of process group -PGID) is left.
+# Whether anything of PID (or of process group -PGID) is left, and the opposite.
 e2e_alive() {
     if [ "${1:0:1}" = - ]; then kill -0 -- "$1" 2>/dev/null; else e2e_running "$1"; fi
 }
+e2e_gone() { ! e2e_alive "$1"; }
 
 e2e_cleanup() {
-    local status=$? pid tick
+    local status=$? pid
     # Newest first: the program, then the bus and whatever it started, then the X server.
     for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
         pid=${e2e_pids[i]}
         e2e_alive "$pid" || continue
         kill -TERM -- "$pid" 2>/dev/null || true
-        for ((tick = 0; tick < 100; tick++)); do
-            e2e_alive "$pid" || break
-            sleep 0.05
-        done
-        e2e_alive "$pid" && kill -KILL -- "$pid" 2>/dev/null
+        wait_until 5 e2e_gone "$pid" || kill -KILL -- "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
     if [ "$status" -ne 0 ] || [ -n "${e2e_failed:-}" ]; then
@@ -57,18 +50,25 @@ e2e_init() {
     chmod 700 "$e2e_work/run"
 }
 
+# After wait_until: fails the test unless STATUS is 0, saying that WHO (the process waited on)
+# ended before WHAT, or that WHAT did not come within SECONDS.
+e2e_waited() {
+    local status=$1 seconds=$2 who=$3 what=$4
+    case "$status" in
+        0) return 0 ;;
+        2) e2e_fail "$who ended before $what" ;;
+        *) e2e_fail "$what: not within $seconds s" ;;
+    esac
+}
+
+e2e_has_line() { [ -f "$1" ] && [ "$(wc -l <"$1")" -ge 1 ]; }
+
 # Waits up to SECONDS for FILE to hold a complete first line while PID lives; prints the line.
 e2e_read_first_line() {
-    local file=$1 pid=$2 seconds=$3 what=$4 tick
-    for ((tick = 0; tick < seconds * 20; tick++)); do
-        if [ -f "$file" ] && [ "$(wc -l <"$file")" -ge 1 ]; then
-            head -n 1 "$file"
-            return 0
-        fi
-        e2e_running "$pid" || e2e_fail "$what exited before it was ready"
-        sleep 0.05
-    done
-    e2e_fail "$what not ready within $seconds s"
+    local file=$1 pid=$2 seconds=$3 what=$4 status=0
+    wait_until --while "$pid" "$seconds" e2e_has_line "$file" || status=$?
+    e2e_waited "$status" "$seconds" "$what" "$what's first line"
+    head -n 1 "$file"
 }
 
 # The project's one way of starting a private X server; its log joins the test's logs.
@@ -94,18 +94,17 @@ e2e_base_env() {
 # Runs COMMAND while PID lives, and fails at once if PID ends first: a program that crashed
 # while starting should not cost a whole wait.
 e2e_while_running() {
-    local pid=$1 job
+    local pid=$1 job status=0
     shift
     "$@" &
     job=$!
-    while e2e_running "$job"; do
-        if ! e2e_running "$pid"; then
-            kill "$job" 2>/dev/null || true
-            wait "$job" 2>/dev/null || true
-            e2e_fail "the program ended while the test waited on it"
-        fi
-        sleep 0.05
-    done
+    # COMMAND bounds its own time (the callers run it under timeout).
+    wait_until --while "$pid" 3600 e2e_gone "$job" || status=$?
+    if [ "$status" -ne 0 ]; then
+        kill "$job" 2>/dev/null || true
+        wait "$job" 2>/dev/null || true
+        e2e_fail "the program ended while the test waited on it"
+    fi
     wait "$job"
 }
 
@@ -131,13 +130,10 @@ e2e_skip() {
 
 # Waits up to SECONDS for the socket PATH of a compositor PID that is starting.
 e2e_wait_socket() {
-    local path=$1 pid=$2 seconds=$3 what=$4 tick
-    for ((tick = 0; tick < seconds * 20; tick++)); do
-        [ -S "$path" ] && return 0
-        e2e_running "$pid" || e2e_skip "$what exited while starting: it cannot run here"
-        sleep 0.05
-    done
-    e2e_skip "$what did not open its socket within $seconds s"
+    local path=$1 pid=$2 seconds=$3 what=$4 status=0
+    wait_until --while "$pid" "$seconds" test -S "$path" || status=$?
+    [ "$status" -ne 2 ] || e2e_skip "$what exited while starting: it cannot run here"
+    [ "$status" -eq 0 ] || e2e_skip "$what did not open its socket within $seconds s"
 }
 
 # A headless weston on a socket of its own in the test's runtime directory; sets
@@ -145,8 +141,9 @@ e2e_wait_socket() {
 e2e_start_weston() {
     command -v weston >/dev/null || e2e_skip "weston is not installed (package weston)"
     local socket=tunewell-e2e-weston
+    # --debug: its scene graph (weston-debug) shows where a window lies and which part is opaque.
     env -i "${e2e_env[@]}" weston --backend=headless-backend.so --socket="$socket" --width=1280 --height=800 \
-        --idle-time=0 --no-config >"$e2e_work/weston.log" 2>&1 &
+        --idle-time=0 --no-config --debug >"$e2e_work/weston.log" 2>&1 &
     local pid=$!
     e2e_pids+=("$pid")
     e2e_wait_socket "$e2e_work/run/$socket" "$pid" 20 weston
@@ -170,30 +167,30 @@ e2e_start_sway() {
     chmod 700 "$dir/run"
     env -i PATH="$PATH" HOME="$dir" XDG_RUNTIME_DIR="$dir/run" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
         "${as[@]}" sway -c "$dir/config" >"$e2e_work/sway.log" 2>&1 &
-    local pid=$! tick socket
+    local pid=$! status=0
     e2e_pids+=("$pid")
     # The IPC socket comes after the Wayland one; the display number is sway's own choice.
-    for ((tick = 0; tick < 400; tick++)); do
+    sway_sockets() {
         e2e_swaysock=$(compgen -G "$dir/run/sway-ipc.*.sock" | head -n 1 || true)
-        socket=$(compgen -G "$dir/run/wayland-[0-9]*" | grep -v '\.lock$' | head -n 1 || true)
-        [ -S "$e2e_swaysock" ] && [ -S "$socket" ] && break
-        e2e_running "$pid" || e2e_skip "sway exited while starting: it cannot run here"
-        sleep 0.05
-    done
-    [ -S "$e2e_swaysock" ] && [ -S "$socket" ] || e2e_skip "sway opened no sockets within 20 s"
-    e2e_wayland_display=$socket
+        e2e_wayland_display=$(compgen -G "$dir/run/wayland-[0-9]*" | grep -v '\.lock$' | head -n 1 || true)
+        [ -S "$e2e_swaysock" ] && [ -S "$e2e_wayland_display" ]
+    }
+    wait_until --while "$pid" 20 sway_sockets || status=$?
+    [ "$status" -ne 2 ] || e2e_skip "sway exited while starting: it cannot run here"
+    [ "$status" -eq 0 ] || e2e_skip "sway opened no sockets within 20 s"
 }
 
 # Waits up to SECONDS for PID, just asked to close, to end, and wants exit status 0; prints
-# how long it took.
+# how long it took. LOG is the program's stderr: a close that needed the exit bound (its line,
+# TUNEWELL_EXIT_DEADLINE_LINE from CMake, is there) fails, unless BOUND is "bound-allowed".
 e2e_expect_clean_exit() {
-    local pid=$1 seconds=$2 asked=${EPOCHREALTIME/./} tick status=0
-    for ((tick = 0; tick < seconds * 20; tick++)); do
-        e2e_running "$pid" || break
-        sleep 0.05
-    done
-    e2e_running "$pid" && e2e_fail "still running $seconds s after the close request"
+    local pid=$1 seconds=$2 log=$3 bound=${4:-} asked=${EPOCHREALTIME//[!0-9]/} status=0
+    [ -n "${TUNEWELL_EXIT_DEADLINE_LINE:-}" ] || e2e_fail "TUNEWELL_EXIT_DEADLINE_LINE is not set (ctest sets it)"
+    wait_until "$seconds" e2e_gone "$pid" || e2e_fail "still running $seconds s after the close request"
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || e2e_fail "exit status $status after the close request"
-    e2e_log "exited with status 0, $(((${EPOCHREALTIME/./} - asked) / 1000)) ms after the close request"
+    if [ "$bound" != bound-allowed ] && grep -qF -- "$TUNEWELL_EXIT_DEADLINE_LINE" "$log"; then
+        e2e_fail "the close went through the exit bound: Qt's teardown did not finish"
+    fi
+    e2e_log "exited with status 0, $(((${EPOCHREALTIME//[!0-9]/} - asked) / 1000)) ms after the close request"
 }

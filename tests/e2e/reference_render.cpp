@@ -2,7 +2,9 @@
 // the real program against: the window built with the dialog look, shown, active and with its
 // first focus, as the program opens it, and drawn by its own widgets into a PNG.
 //
-//   e2e_reference_render OUT.png PLACES.txt
+//   e2e_reference_render OUT.png PLACES.txt [STYLE]
+//
+// STYLE is the style the program is given with -style, for the dialog look to draw over.
 //
 // PLACES.txt lists, in window pixels, where the screen test looks: "widget NAME X Y W H" for
 // every named control, "caption NAME X Y W H" for where the style draws each frame's caption
@@ -62,11 +64,11 @@ void WritePlace(QTextStream& out, const char* kind, const QString& name, const Q
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() != 3) {
-        std::fputs("usage: e2e_reference_render OUT.png PLACES.txt\n", stderr);
+    if (args.size() != 3 && args.size() != 4) {
+        std::fputs("usage: e2e_reference_render OUT.png PLACES.txt [STYLE]\n", stderr);
         return 2;
     }
-    tunewell::ApplyDialogLook();
+    tunewell::ApplyDialogLook(args.value(3));
 
     frmCalculator window;
     window.show();
@@ -78,6 +80,9 @@ int main(int argc, char* argv[]) {
         std::fputs("e2e_reference_render: the window never became active\n", stderr);
         return 1;
     }
+    // A style that always marks the focus (windows does) shows whether the window has it: the
+    // program's window on the bare X server of the test never gets it.
+    if (QWidget* focused = QApplication::focusWidget(); focused && args.size() == 4) focused->clearFocus();
     if (!window.grab().toImage().save(args[1], "PNG")) {
         std::fprintf(stderr, "e2e_reference_render: cannot write %s\n", qPrintable(args[1]));
         return 1;

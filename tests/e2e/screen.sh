@@ -2,15 +2,25 @@
 # Looks at the real program's window on a private X server: its client area must match the
 # window rendered in-process with the dialog look (so main set that look up), and what only
 # shows when drawn must be there: the result centred in its box, every frame's caption drawn,
-# the check box's caption wrapped to its lines.
+# the check box's caption wrapped to its lines. With STYLE, the program is started with
+# -style STYLE and the reference is drawn in that style: the screen must follow the option. On
+# a DESKTOP other than plain, whose platform theme hands Qt programs a large font of its own,
+# the window must still match the reference, which is rendered without any theme: it keeps its
+# dialog font, so no caption is cut off.
 #
-#   screen.sh TUNEWELL XCLIENT REFERENCE_RENDER
+#   screen.sh DESKTOP TUNEWELL XCLIENT REFERENCE_RENDER DESKTOP_FONT [STYLE]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-[ $# -eq 3 ] || { echo "usage: $0 TUNEWELL XCLIENT REFERENCE_RENDER" >&2; exit 2; }
-tunewell=$1 xclient=$2 reference=$3
-title="Tunewell for Triumphs"
+[ $# -eq 5 ] || [ $# -eq 6 ] ||
+    { echo "usage: $0 DESKTOP TUNEWELL XCLIENT REFERENCE_RENDER DESKTOP_FONT [STYLE]" >&2; exit 2; }
+desktop=$1 tunewell=$2 xclient=$3 reference=$4 desktop_font=$5 style=${6:-}
+style_args=()
+[ -z "$style" ] || style_args=(-style "$style")
+title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
+themes=/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes
+# The desktop's own font, larger than the dialog font and of another family.
+large_family="DejaVu Sans" large_points=14
 # Pixels allowed to differ by more than the fuzz: none differ today, and a missing look or a
 # caption moves hundreds.
 tolerance=16
@@ -19,14 +29,48 @@ fuzz=10%
 ink=40%
 
 e2e_init
+
+# desktop: the variables that set it up, in a configuration folder of the test's own.
+config=$e2e_work/config
+case "$desktop" in
+    plain) settings=() ;;
+    # The Qt configuration tool's general font, which its theme sets once the event loop runs.
+    qt6ct-large-font)
+        [ -e "$themes/libqt6ct.so" ] || e2e_fail "no qt6ct platform theme: install qt6ct"
+        mkdir -p "$config/qt6ct"
+        printf '[Fonts]\ngeneral="%s,%s,-1,5,50,0,0,0,0,0"\n' "$large_family" "$large_points" \
+            >"$config/qt6ct/qt6ct.conf"
+        settings=(QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$config") ;;
+    # GTK's font, handed to Qt by its GTK 3 platform theme.
+    gtk3-large-font)
+        [ -e "$themes/libqgtk3.so" ] || e2e_fail "no GTK 3 platform theme for Qt: install qt6-gtk-platformtheme"
+        mkdir -p "$config/gtk-3.0"
+        printf '[Settings]\ngtk-font-name=%s %s\n' "$large_family" "$large_points" >"$config/gtk-3.0/settings.ini"
+        settings=(QT_QPA_PLATFORMTHEME=gtk3 XDG_CONFIG_HOME="$config") ;;
+    *) e2e_fail "unknown desktop '$desktop'" ;;
+esac
+
 e2e_start_xvfb
 e2e_base_env
 e2e_env+=(LC_ALL=C.UTF-8)
+run=(env -i "${e2e_env[@]}" timeout 30)
 
-env -i "${e2e_env[@]}" "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
+# The desktop's font has to reach a plain Qt program, or the case would test nothing. GTK keeps
+# what it set up until the process ends; the probe is no part of the program, so a sanitized
+# build's leak check has nothing to say about it.
+if [ ${#settings[@]} -gt 0 ]; then
+    probe_env=("${e2e_env[@]}" "${settings[@]}")
+    [ -z "${ASAN_OPTIONS:-}" ] || probe_env+=("ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0")
+    given=$(env -i "${probe_env[@]}" timeout 30 "$desktop_font" 2>"$e2e_work/desktop-font.log") ||
+        e2e_fail "the desktop-font probe failed"
+    [ "$given" = "$large_family $large_points" ] ||
+        e2e_fail "$desktop gives Qt programs the font '$given', not '$large_family $large_points': it is not set up"
+    e2e_log "$desktop gives Qt programs $given"
+fi
+
+env -i "${e2e_env[@]}" "${settings[@]}" "$tunewell" "${style_args[@]}" >"$e2e_work/tunewell.log" 2>&1 &
 app=$!
 e2e_pids+=("$app")
-run=(env -i "${e2e_env[@]}" timeout 30)
 
 window=$(e2e_while_running "$app" "${run[@]}" "$xclient" wait-window "$title" 20) || e2e_fail "the window did not map"
 read -r id _ <<<"$window"
@@ -38,7 +82,8 @@ real=$e2e_work/real.png ref=$e2e_work/reference.png places=$e2e_work/places.txt
 
 # The same window drawn by its own widgets, offscreen: what the program shows if main set it
 # up as the window expects. Fonts and hinting are fontconfig's in both.
-env -i "${e2e_env[@]}" QT_QPA_PLATFORM=offscreen "$reference" "$ref" "$places" >"$e2e_work/reference.log" 2>&1 ||
+env -i "${e2e_env[@]}" QT_QPA_PLATFORM=offscreen "$reference" "$ref" "$places" ${style:+"$style"} \
+    >"$e2e_work/reference.log" 2>&1 ||
     e2e_fail "the reference render failed"
 
 # Where the grab and the reference differ, and which controls that covers.
@@ -56,9 +101,11 @@ if [ "$differing" -gt "$tolerance" ]; then
     cp "$real" "$ref" "$e2e_work/diff.png" "$kept/"
     e2e_fail "the window on screen differs from the reference render in $differing pixels (fuzz $fuzz)," \
         "within ${box:-?} of the client area, over:${covered:- nothing named}." \
-        "Does main apply the dialog look? The images are kept in $kept"
+        "Does main apply the dialog look${style:+ over the style $style}, and does the window keep its font" \
+        "on this desktop ($desktop)? The images are kept in $kept"
 fi
-e2e_log "screen and reference differ in $differing pixels (fuzz $fuzz, $tolerance allowed)"
+e2e_log "$desktop${style:+, style $style}: screen and reference differ in $differing pixels" \
+    "(fuzz $fuzz, $tolerance allowed)"
 
 # The places the reference lists, by "KIND/NAME".
 declare -A places_of=()

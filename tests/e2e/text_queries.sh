@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [ $# -eq 3 ] || { echo "usage: $0 TUNEWELL PYTHON SCRIPT" >&2; exit 2; }
 tunewell=$1 python=$2 script=$3
-title="Tunewell for Triumphs"
+title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
 
 e2e_init
 e2e_start_xvfb

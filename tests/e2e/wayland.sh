@@ -21,7 +21,7 @@ usage() { echo "usage: $0 weston|sway|sway-starved TUNEWELL APP_ID | $0 under-we
 [ $# -ge 2 ] || usage
 mode=$1
 shift
-title="Tunewell for Triumphs"
+title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
 width=680 height=403
 exit_seconds=2
 starved_exit_seconds=3
@@ -35,13 +35,9 @@ e2e_env+=(LC_ALL=C.UTF-8 QT_QPA_PLATFORM=wayland)
 
 # Waits up to SECONDS for a line matching PATTERN in FILE while PID lives.
 wait_for_line() {
-    local file=$1 pattern=$2 pid=$3 seconds=$4 what=$5 tick
-    for ((tick = 0; tick < seconds * 20; tick++)); do
-        grep -qE -- "$pattern" "$file" 2>/dev/null && return 0
-        e2e_running "$pid" || e2e_fail "the program ended before $what"
-        sleep 0.05
-    done
-    e2e_fail "no $what within $seconds s"
+    local file=$1 pattern=$2 pid=$3 seconds=$4 what=$5 status=0
+    wait_until --while "$pid" "$seconds" grep -qE -- "$pattern" "$file" || status=$?
+    e2e_waited "$status" "$seconds" "the program" "$what"
 }
 
 # Starts sway, and swaymsg to talk to it.
@@ -50,17 +46,10 @@ start_sway() {
     swaymsg=(env -i "${e2e_env[@]}" SWAYSOCK="$e2e_swaysock" timeout 10 swaymsg)
 }
 
-# Starts the program under the running sway and waits for its window in sway's tree, found by
-# the program's process; sets app and seen ("app_id|title|width|height|type").
-start_under_sway() {
-    local tick
-    env -i "${e2e_env[@]}" WAYLAND_DISPLAY="$e2e_wayland_display" "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
-    app=$!
-    e2e_pids+=("$app")
-    seen=
-    for ((tick = 0; tick < 400; tick++)); do
-        e2e_running "$app" || e2e_fail "the program ended before its window appeared"
-        seen=$("${swaymsg[@]}" -t get_tree -r | /usr/bin/python3 -c '
+# Sets seen to the program's window in sway's tree, found by its process
+# ("app_id|title|width|height|type"); fails (1) while there is none.
+window_in_sway() {
+    seen=$("${swaymsg[@]}" -t get_tree -r | /usr/bin/python3 -c '
 import json, sys
 def walk(node):
     yield node
@@ -71,10 +60,36 @@ for node in walk(json.load(sys.stdin)):
         g = node["geometry"]
         print("|".join(str(v) for v in (node.get("app_id"), node.get("name"), g["width"], g["height"], node["type"])))
 ' "$app") || e2e_fail "could not read sway's tree"
-        [ -n "$seen" ] && break
-        sleep 0.05
-    done
-    [ -n "$seen" ] || e2e_fail "no window of the program in sway's tree within 20 s"
+    [ -n "$seen" ]
+}
+
+# Starts the program under the running sway and waits for its window in sway's tree; sets app
+# and seen.
+start_under_sway() {
+    local status=0
+    env -i "${e2e_env[@]}" WAYLAND_DISPLAY="$e2e_wayland_display" "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
+    app=$!
+    e2e_pids+=("$app")
+    seen=
+    wait_until --while "$app" 20 window_in_sway || status=$?
+    e2e_waited "$status" 20 "the program" "its window in sway's tree"
+}
+
+# Sets frame to the program's toplevel as weston's scene graph shows it (weston --debug): the
+# view's extent on the output, then its opaque region, which Qt declares as the client area
+# inside the frame it draws itself; "X Y X2 Y2 X Y X2 Y2". Fails (1) while there is none.
+window_in_weston() {
+    local graph
+    graph=$(env -i "${e2e_env[@]}" WAYLAND_DISPLAY="$e2e_wayland_display" timeout 5 weston-debug scene-graph 2>/dev/null) ||
+        return 1
+    frame=$(awk -v title="top-level window '$title'" '
+        function numbers(line) { gsub(/[^0-9]+/, " ", line); sub(/^ /, "", line); sub(/ $/, "", line); return line }
+        index($0, "role xdg_toplevel") && index($0, title) { found = 1; next }
+        found && /View [0-9]/ { exit }
+        found && /position:/ { view = numbers($0) }
+        found && /\[opaque:/ { opaque = numbers($0) }
+        END { if (view != "" && opaque != "") print view " " opaque }' <<<"$graph")
+    [ -n "$frame" ]
 }
 
 case "$mode" in
@@ -99,17 +114,26 @@ weston)
         got=$(request "xdg_toplevel@[0-9]+\\.set_${hint}_size")
         [ "$got" = "$width, $height" ] || e2e_fail "the window's $hint size is ${got:-not set}, wanted $width, $height"
     done
-    # The client area plus Qt's own frame (a 30-pixel title bar and 3-pixel borders), drawn
-    # into one buffer that is all window: no shadow, no stray margin.
-    frame_width=$((width + 3 + 3)) frame_height=$((height + 30 + 3))
+    # Qt draws its own frame around the client area, into one buffer that is all window (no
+    # shadow, no stray margin): weston shows the view as large as that buffer and the window
+    # geometry Qt gives, and the opaque region Qt declares as the client area, inside it.
+    status=0
+    wait_until --while "$app" 10 window_in_weston || status=$?
+    e2e_waited "$status" 10 "the program" "its window in weston's scene graph"
+    read -r vx vy vx2 vy2 cx cy cx2 cy2 <<<"$frame"
+    frame_width=$((vx2 - vx)) frame_height=$((vy2 - vy))
+    [ "$((cx2 - cx))x$((cy2 - cy))" = "${width}x$height" ] ||
+        e2e_fail "weston sees a client area of $((cx2 - cx))x$((cy2 - cy)), wanted ${width}x$height"
+    ((cx > vx && cy > vy && cx2 < vx2 && cy2 < vy2)) ||
+        e2e_fail "the client area ($cx,$cy)-($cx2,$cy2) is not inside the window ($vx,$vy)-($vx2,$vy2): no frame"
     geometry=$(request 'xdg_surface@[0-9]+\.set_window_geometry')
     [ "$geometry" = "0, 0, $frame_width, $frame_height" ] ||
-        e2e_fail "window geometry is ($geometry), wanted (0, 0, $frame_width, $frame_height):" \
-            "a $width x $height client area in Qt's frame"
+        e2e_fail "window geometry is ($geometry), wanted (0, 0, $frame_width, $frame_height), the window weston shows"
     buffer=$(grep -oE -- '-> wl_shm_pool@[0-9]+\.create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" |
         head -n 1 | awk -F', ' '{ print $3 "x" $4 }')
     [ "$buffer" = "${frame_width}x$frame_height" ] ||
         e2e_fail "the first buffer is ${buffer:-missing}, wanted ${frame_width}x$frame_height"
+    e2e_log "frame: $((cx - vx)) px left, $((cy - vy)) top, $((vx2 - cx2)) right, $((vy2 - cy2)) bottom, as weston shows it"
     e2e_running "$app" || e2e_fail "the program ended after its first frame"
     e2e_log "app id $got_id, client area ${width}x$height in a ${buffer} buffer with Qt's frame"
     ;;
@@ -129,7 +153,7 @@ sway)
     [ "$got_type" = floating_con ] || e2e_fail "sway tiles the window ($got_type): it does not read as fixed-size"
 
     "${swaymsg[@]}" "[pid=$app] kill" >/dev/null || e2e_fail "sway could not send the close request"
-    e2e_expect_clean_exit "$app" "$exit_seconds"
+    e2e_expect_clean_exit "$app" "$exit_seconds" "$e2e_work/tunewell.log"
     ;;
 
 sway-starved)
@@ -149,7 +173,7 @@ sway-starved)
         done
         taskset -a -p -c "$cpu" "$app" >/dev/null || e2e_fail "could not move the program to CPU $cpu"
         "${swaymsg[@]}" "[pid=$app] kill" >/dev/null || e2e_fail "sway could not send the close request"
-        e2e_expect_clean_exit "$app" "$starved_exit_seconds"
+        e2e_expect_clean_exit "$app" "$starved_exit_seconds" "$e2e_work/tunewell.log" bound-allowed
         kill "${busy[@]}"
         wait "${busy[@]}" 2>/dev/null || true
     done

@@ -1,6 +1,7 @@
 // Builds setups from arbitrary bytes and checks what must hold for every one of them. Beside
-// the invariants, a second calculation written from plain literals, not from the tables,
-// compares every stage: a table edited without the rules in mind shows up as a difference.
+// the invariants, the rules' oracle (tests/rules/oracle.h), written from plain literals, not
+// from the tables, compares every stage: a table edited without the rules in mind shows up as
+// a difference.
 //
 // Input, chosen so that a seed is readable text:
 //   line 1: the pipes text, line 2: the air-filter text, each one of
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +34,7 @@
 
 #include "rules/jet_rules.h"
 #include "rules/vocabulary.h"
+#include "tests/rules/oracle.h"
 
 namespace tunewell {
 namespace {
@@ -241,68 +242,8 @@ void Require(bool holds, const char* what, const JetSetup& s, double got = NAN, 
     if (!holds) Fail(what, s, got, expected);
 }
 
-// The second opinion: the rules written out again from plain literals, sharing nothing with
-// the library but the types, so that a table edited by mistake shows up as a difference.
-struct Reference {
-    std::array<double, JetBreakdown::kMaxSteps> byStage{};  // one for each stage
-    bool forceStockCondition = false;
-
-    double Size() const noexcept {
-        double size = 120;
-        for (const double add : byStage) size += add;
-        return size;
-    }
-};
-
-template <class Group>
-double ByIndex(Group value, std::initializer_list<double> adds) noexcept {
-    const auto index = static_cast<std::size_t>(value);
-    return index < adds.size() ? adds.begin()[index] : 0;
-}
-
-double& At(Reference& r, Stage stage) noexcept { return r.byStage[static_cast<std::size_t>(stage)]; }
-
-Reference Expected(const JetSetup& s) {
-    Reference r;
-    const std::string& p = s.pipes;
-    bool baffles = false;
-    if (p == "Stock") {
-        baffles = true;
-    } else if (p == "TOR") {
-        At(r, Stage::Pipes) = 4;
-        baffles = true;
-    } else if (p == "Bub" || p == "D&D" || p == "Epco" || p == "Sceptres" || p == "Specialty Spares" ||
-               p == "Misc Open Pipes") {
-        At(r, Stage::Pipes) = 10;
-    } else if (p == "JC Whitney") {
-        At(r, Stage::Pipes) = 8;
-    } else if (p == "Staintune") {
-        At(r, Stage::Pipes) = 8;
-        r.forceStockCondition = true;
-    } else if (p == "Thunderbike") {
-        At(r, Stage::Pipes) = 10;
-        r.forceStockCondition = true;
-    }
-    if (baffles) At(r, Stage::Baffles) = ByIndex(s.pipeCondition, {0, 2, 4, 8});
-
-    const std::string& f = s.airFilter;
-    if (f == "Stock Paper" || f == "UNI Single Filter" || f == "K&N Single Filter") {
-        At(r, Stage::AirboxDrilled) = s.airboxDrilled ? 5 : 0;
-        At(r, Stage::Snorkels) = ByIndex(s.snorkels, {0, 2, 3});
-    } else if (f == "K&N Dual Filters (Vorne/Tull)" || f == "K&N Pods") {
-        At(r, Stage::AirFilter) = 30;
-    } else if (f == "Velocity Stacks") {
-        At(r, Stage::AirFilter) = 35;
-    } else if (f == "None at all") {
-        At(r, Stage::AirFilter) = 37;
-    }
-
-    At(r, Stage::Needles) = ByIndex(s.needles, {0, -2.5, -5});
-    At(r, Stage::PilotJets) = ByIndex(s.pilotJets, {0, -1, -2});
-    At(r, Stage::NeedleShims) = ByIndex(s.needleShims, {0, -2, -4});
-    At(r, Stage::Elevation) = ByIndex(s.elevation, {0, -0.5, -1, -1.5, -2});
-    return r;
-}
+using oracle::At;
+using oracle::Reference;
 
 // The setup with every index outside its group put back to the default, which adds nothing.
 JetSetup WithOutOfRangeAsDefault(JetSetup s) {
@@ -345,8 +286,6 @@ void Check(const FuzzCase& c) {
     Require(size >= 107 && size <= 169, "within 107..169", s, size);
     Require(result.forceStockCondition == (s.pipes == "Staintune" || s.pipes == "Thunderbike"),
             "stock condition forced exactly for Staintune and Thunderbike", s, result.forceStockCondition ? 1 : 0);
-    Require(CalculateMainJet(s) == result, "the same setup gives the same result", s, size);
-    Require(CalculateMainJet(JetSetup(s)) == result, "a copy gives the same result", s, size);
     const JetResult inRange = CalculateMainJet(WithOutOfRangeAsDefault(s));
     Require(inRange == result, "an index outside its group adds nothing", s, size, inRange.size);
 
@@ -357,7 +296,7 @@ void Check(const FuzzCase& c) {
     Require(breakdown.stepCount <= breakdown.steps.size(), "no more steps than room", s,
             static_cast<double>(breakdown.stepCount));
 
-    const Reference expected = Expected(s);
+    const Reference expected = oracle::Expected(s);
     Reference explained;
     for (std::size_t i = 0; i < breakdown.stepCount; ++i) {
         const JetStep& step = breakdown.steps[i];

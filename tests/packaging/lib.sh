@@ -1,7 +1,7 @@
 # Shared by the packaging tests: a private scratch folder and a staged install.
 set -euo pipefail
 
-app_id="io.github.tunewell.Tunewell"
+app_id=${TUNEWELL_APP_ID:?is set by ctest, from CMake}
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tunewell-packaging.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT

@@ -8,7 +8,10 @@ stage_install "$1"
 desktop="$stage/share/applications/$app_id.desktop"
 metainfo="$stage/share/metainfo/$app_id.metainfo.xml"
 
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+# The validator exits 0 on its hints (a Categories without its main category is one), so what
+# it prints counts too: anything at all is a fault of the entry.
+said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects $desktop: $said"
+[ -z "$said" ] || fail "desktop-file-validate has remarks on $desktop: $said"
 appstreamcli validate --no-net --no-color "$metainfo" || fail "appstreamcli rejects $metainfo"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "rules/vocabulary.h"
+#include "tests/rules/oracle.h"
+#include "tests/rules/print.h"
 
 namespace tunewell {
 namespace {
@@ -293,20 +295,11 @@ TEST(JetRules, IndexOutsideItsGroupAddsNothing) {
     EXPECT_EQ(CalculateMainJet(setup), (JetResult{120, false}));
 }
 
-TEST(JetRules, SameSetupTwiceGivesTheSameResult) {
-    JetSetup setup = WithPipes("Thunderbike", PipeCondition::OneBaffleDrilled);
-    setup.airFilter = "Velocity Stacks";
-    setup.elevation = Elevation::From3000To4000;
-    const JetResult first = CalculateMainJet(setup);
-    CalculateMainJet(WithPipes("TOR", PipeCondition::AllBafflesRemoved));  // nothing carries over
-    EXPECT_EQ(CalculateMainJet(setup), first);
-    EXPECT_EQ(first, (JetResult{120 + 10 + 35 - 1.5, true}));
-}
-
-// Every setup the window can make, list texts and near misses alike, gives a whole or half
-// size within the range the result box is laid out for.
-TEST(JetRules, EverySetupGivesAWholeOrHalfSizeWithinTheRange) {
-    std::vector<std::string> pipes{"", "stock", "TOR "}, filters{"", "Stock paper"};
+// Every setup the window can make, list texts and near misses alike, gives exactly the size
+// and the forced Stock of the oracle, a whole or half size within the range the result box
+// is laid out for.
+TEST(JetRules, EverySetupGivesTheOraclesResult) {
+    std::vector<std::string> pipes{"", "stock", "TOR ", "Staintune "}, filters{"", "Stock paper", "K&N pods"};
     for (const auto& row : kPipeBrands) pipes.emplace_back(row.text);
     for (const auto& row : kAirFilters) filters.emplace_back(row.text);
     JetSetup setup;
@@ -316,21 +309,26 @@ TEST(JetRules, EverySetupGivesAWholeOrHalfSizeWithinTheRange) {
                 for (const bool drilled : {false, true})
                     for (std::uint8_t snorkels = 0; snorkels < 3; ++snorkels)
                         for (std::uint8_t needles = 0; needles < 3; ++needles)
-                            for (std::uint8_t elevation = 0; elevation < 5; ++elevation) {
-                                setup.pipes = pipe;
-                                setup.airFilter = filter;
-                                setup.pipeCondition = static_cast<PipeCondition>(condition);
-                                setup.airboxDrilled = drilled;
-                                setup.snorkels = static_cast<Snorkels>(snorkels);
-                                setup.needles = static_cast<Needles>(needles);
-                                setup.pilotJets = static_cast<PilotJets>(elevation % 3);
-                                setup.needleShims = static_cast<NeedleShims>((elevation + needles) % 3);
-                                setup.elevation = static_cast<Elevation>(elevation);
-                                const JetResult result = CalculateMainJet(setup);
-                                ASSERT_EQ(result.size * 2, std::floor(result.size * 2)) << pipe << " / " << filter;
-                                ASSERT_GE(result.size, 107) << pipe << " / " << filter;
-                                ASSERT_LE(result.size, 169) << pipe << " / " << filter;
-                            }
+                            for (std::uint8_t pilots = 0; pilots < 3; ++pilots)
+                                for (std::uint8_t shims = 0; shims < 3; ++shims)
+                                    for (std::uint8_t elevation = 0; elevation < 5; ++elevation) {
+                                        setup.pipes = pipe;
+                                        setup.airFilter = filter;
+                                        setup.pipeCondition = static_cast<PipeCondition>(condition);
+                                        setup.airboxDrilled = drilled;
+                                        setup.snorkels = static_cast<Snorkels>(snorkels);
+                                        setup.needles = static_cast<Needles>(needles);
+                                        setup.pilotJets = static_cast<PilotJets>(pilots);
+                                        setup.needleShims = static_cast<NeedleShims>(shims);
+                                        setup.elevation = static_cast<Elevation>(elevation);
+                                        const JetResult result = CalculateMainJet(setup);
+                                        ASSERT_EQ(result, oracle::Expected(setup).Result())
+                                            << ::testing::PrintToString(setup);
+                                        ASSERT_EQ(result.size * 2, std::floor(result.size * 2))
+                                            << ::testing::PrintToString(setup);
+                                        ASSERT_GE(result.size, 107) << ::testing::PrintToString(setup);
+                                        ASSERT_LE(result.size, 169) << ::testing::PrintToString(setup);
+                                    }
 }
 
 }  // namespace

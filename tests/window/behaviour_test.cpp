@@ -60,14 +60,14 @@ void BehaviourTest::init() {
 }
 
 void BehaviourTest::startsShowingTheBase() {
-    QCOMPARE(Result(*window), QStringLiteral("120"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
     QCOMPARE(result()->toolTip(), QStringLiteral("Base 120"));
     QCOMPARE(QApplication::focusWidget(), calculate());
 }
 
 void BehaviourTest::calculateWithNothingChanged() {
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("120"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
     for (int group = 1; group <= 6; ++group) QCOMPARE(Group(*window, group)->checkedId(), 0);
 }
 
@@ -77,18 +77,18 @@ void BehaviourTest::forcedStockConditionForStaintune() {
     Click(Option(*window, 1, 3));
     QCOMPARE(Group(*window, 1)->checkedId(), 3);
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("128"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("128"));
     QCOMPARE(Group(*window, 1)->checkedId(), 0);
 }
 
 void BehaviourTest::pipeEditSelectsStockAndKeepsTheResult() {
     Click(Option(*window, 2, 1));
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("117.5"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("117.5"));
     Click(Option(*window, 1, 3));
     TypeInto(pipes(), QStringLiteral("x"));
     QCOMPARE(Group(*window, 1)->checkedId(), 0);
-    QCOMPARE(Result(*window), QStringLiteral("117.5"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("117.5"));
     QCOMPARE(Group(*window, 2)->checkedId(), 1);  // other groups untouched
 
     // Text typed into the air-filter box selects nothing.
@@ -139,7 +139,7 @@ void BehaviourTest::choosingFromTheListKeepsTheCondition() {
     QCOMPARE(pipes()->currentText(), QStringLiteral("TOR"));
     QCOMPARE(Group(*window, 1)->checkedId(), 3);
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("132"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("132"));
 
     // Text the program sets is no user edit either.
     pipes()->setEditText(QStringLiteral("Stock"));
@@ -157,10 +157,10 @@ void BehaviourTest::resetRestoresDefaultsAndKeepsTexts() {
     Click(Option(*window, 6, 2));
     Click(Control<QAbstractButton>(*window, "chkDrilled"));
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("130"));  // 120 +4 +2 +5 +3 -2.5 -1.5
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("130"));  // 120 +4 +2 +5 +3 -2.5 -1.5
 
     Click(reset());
-    QCOMPARE(Result(*window), QStringLiteral("120"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
     QCOMPARE(result()->toolTip(), QStringLiteral("Base 120"));
     for (int group = 1; group <= 6; ++group) QCOMPARE(Group(*window, group)->checkedId(), 0);
     QVERIFY(!Control<QAbstractButton>(*window, "chkDrilled")->isChecked());
@@ -168,15 +168,15 @@ void BehaviourTest::resetRestoresDefaultsAndKeepsTexts() {
     QCOMPARE(filter()->currentText(), QStringLiteral("Stock Paper"));
 
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("124"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("124"));
 }
 
 void BehaviourTest::calculateReplacesTypedResult() {
     TypeInto(result(), QStringLiteral("999 my guess"));
-    QCOMPARE(Result(*window), QStringLiteral("999 my guess"));  // focus by Tab selects the old text
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("999 my guess"));  // focus by Tab selects the old text
     Click(Option(*window, 3, 2));
     Click(calculate());
-    QCOMPARE(Result(*window), QStringLiteral("118"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("118"));
 }
 
 void BehaviourTest::enterAndEscapePressNeitherButton_data() {
@@ -192,7 +192,7 @@ void BehaviourTest::enterAndEscapePressNeitherButton() {
     widget->setFocus(Qt::TabFocusReason);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(widget, key);
     QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);  // the keypad's, as it really arrives
-    QCOMPARE(Result(*window), QStringLiteral("120"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
     QCOMPARE(Group(*window, 4)->checkedId(), 1);
 }
 
@@ -200,7 +200,7 @@ void BehaviourTest::keyboardPressesTheFocusedButton() {
     Click(Option(*window, 2, 2));
     calculate()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(calculate(), Qt::Key_Space);
-    QCOMPARE(Result(*window), QStringLiteral("115"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("115"));
     QTest::keyClick(calculate(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), reset());
     QTest::keyClick(reset(), Qt::Key_Space);
@@ -239,7 +239,7 @@ void BehaviourTest::keysOnAFocusedButton() {
     QWidget* focused = Control(*window, button.toLatin1().constData());
     focused->setFocus(Qt::TabFocusReason);
     QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(Result(*window), calculates ? QStringLiteral("115.5") : QStringLiteral("120"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), calculates ? QStringLiteral("115.5") : QStringLiteral("120"));
     QCOMPARE(calculations, calculates ? 1 : 0);
     QCOMPARE(Group(*window, 4)->checkedId(), resets ? 0 : 1);
     QCOMPARE(QApplication::focusWidget(), focused);
@@ -345,32 +345,42 @@ void BehaviourTest::keyboardAloneResetsAndReentersAGroup() {
 }
 
 void BehaviourTest::tooltipExplainsTheResult_data() {
+    // Option groups by number: 1 pipe condition, 2 needles, 3 pilot jets, 4 needle shims,
+    // 5 elevation, 6 snorkels; -1 leaves the group alone.
     QTest::addColumn<int>("pipeRow");
-    QTest::addColumn<int>("condition");
     QTest::addColumn<int>("filterRow");
-    QTest::addColumn<int>("needles");
+    QTest::addColumn<bool>("drilled");
+    QTest::addColumn<QList<int>>("options");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("worked example") << 1 << 2 << 4 << 1
+    QTest::newRow("worked example") << 1 << 4 << false << QList<int>{2, 1, -1, -1, -1, -1}
         << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 2 Baffles Drilled +4\n"
                           "Type of Air Filtration: K&N Pods +30\nNeedles: TBS \u22122.5\nTotal 155.5");
-    QTest::newRow("forced stock") << 8 << 3 << 6 << 2
+    QTest::newRow("forced stock") << 8 << 6 << false << QList<int>{3, 2, -1, -1, -1, -1}
         << QStringLiteral("Base 120\nBrand of Pipes: Staintune +8\nType of Air Filtration: None at all +37\n"
                           "Needles: Thruxton \u22125\nTotal 160");
-    QTest::newRow("nothing adds") << 0 << 0 << 0 << 0 << QStringLiteral("Base 120");
+    // Every stage that can add at once: each line under its own title.
+    QTest::newRow("fullest setup") << 1 << 0 << true << QList<int>{3, 2, 2, 2, 4, 2}
+        << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: All Baffles Removed +8\n"
+                          "Drilled Bottom of Airbox (Non-Vorne/Tull) +5\nSnorkels: All Removed +3\n"
+                          "Needles: Thruxton \u22125\nPilot Jets: 48 \u22122\nNeedle Shims-5mm: Two (2) \u22124\n"
+                          "Average Elevation: 4000+ \u22122\nTotal 127");
+    QTest::newRow("nothing adds") << 0 << 0 << false << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120");
 }
 
 void BehaviourTest::tooltipExplainsTheResult() {
     QFETCH(int, pipeRow);
-    QFETCH(int, condition);
     QFETCH(int, filterRow);
-    QFETCH(int, needles);
+    QFETCH(bool, drilled);
+    QFETCH(QList<int>, options);
     QFETCH(QString, expected);
     QVERIFY(ChooseFromList(pipes(), pipeRow));
     QVERIFY(ChooseFromList(filter(), filterRow));
-    Click(Option(*window, 1, condition));
-    Click(Option(*window, 2, needles));
+    if (drilled) Click(Control<QAbstractButton>(*window, "chkDrilled"));
+    for (int group = 1; group <= options.size(); ++group)
+        if (options[group - 1] >= 0) Click(Option(*window, group, options[group - 1]));
     Click(calculate());
-    QCOMPARE(result()->toolTip(), expected);
+    // Line by line, so that a failure names the line that differs.
+    TUNEWELL_COMPARE_IN(*window, result()->toolTip().split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));
     // The tooltip's total is the number shown.
     QVERIFY(expected == QStringLiteral("Base 120") || expected.endsWith(QStringLiteral("Total ") + Result(*window)));
 }

@@ -1,6 +1,7 @@
 // The window as it opens: controls, places, captions, lists, fonts, tab order, initial state.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QBackingStore>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -32,12 +33,18 @@ class LayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ApplyDialogLook(); }
+    void initTestCase() {
+        ApplyDialogLook();
+        dialogFont = QApplication::font();
+    }
     void init() {
         FailOnWarnings();
         window = std::make_unique<frmCalculator>();
     }
-    void cleanup() { window.reset(); }
+    void cleanup() {
+        window.reset();
+        QApplication::setFont(dialogFont);  // and drops any class fonts a test set
+    }
 
     void windowItself();
     void controlPlaces_data();
@@ -51,12 +58,15 @@ private slots:
     void optionGroupsAreExclusiveWithinTheirFrameOnly();
     void readsTheWindowIntoASetup();
     void captionsFitTheirRoom();
+    void fontsHoldAgainstTheDesktop_data();
+    void fontsHoldAgainstTheDesktop();
     void controlsAreNamedForScreenReaders();
     void clientAreaInDevicePixels();
     void fontSetIsTheOneAsked();
 
 private:
     std::unique_ptr<frmCalculator> window;
+    QFont dialogFont;
 };
 
 void LayoutTest::windowItself() {
@@ -304,7 +314,9 @@ void LayoutTest::readsTheWindowIntoASetup() {
 // Measures each caption as the style paints it, indicator included, against its control.
 // Size hints overstate the need by the 4 px they keep for a focus frame around the caption;
 // what matters is that the caption and its focus frame are drawn inside the control.
-void LayoutTest::captionsFitTheirRoom() {
+namespace {
+
+QStringList ClippedCaptions(const QWidget& window) {
     QStringList clipped;
     auto fail = [&](const QWidget* widget, const QString& what) {
         clipped << QStringLiteral("%1 (%2) %3").arg(widget->objectName(), QFontInfo(widget->font()).family(), what);
@@ -339,22 +351,23 @@ void LayoutTest::captionsFitTheirRoom() {
     };
 
     const Parts radio{QStyle::SE_RadioButtonContents, QStyle::SE_RadioButtonFocusRect, QStyle::SE_RadioButtonIndicator};
-    for (const QRadioButton* button : window->findChildren<QRadioButton*>()) checkButton(button, radio, button->text());
+    for (const QRadioButton* button : window.findChildren<QRadioButton*>()) checkButton(button, radio, button->text());
 
     // The check box's caption takes two lines, as the style wraps it.
-    const auto* drilled = Control<QCheckBox>(*window, "chkDrilled");
+    const auto* drilled = Control<QCheckBox>(window, "chkDrilled");
     const Parts checkBox{QStyle::SE_CheckBoxContents, QStyle::SE_CheckBoxFocusRect, QStyle::SE_CheckBoxIndicator};
     QStyleOptionButton drilledOption;
     drilledOption.initFrom(drilled);
     const int textWidth = drilled->style()->subElementRect(QStyle::SE_CheckBoxContents, &drilledOption, drilled).width();
     const QString wrapped = WrapAtSpaces(drilled->text(), drilled->fontMetrics(), textWidth);
-    QCOMPARE(wrapped, QStringLiteral("Drilled Bottom of Airbox\n(Non-Vorne/Tull)"));
+    if (wrapped != QStringLiteral("Drilled Bottom of Airbox\n(Non-Vorne/Tull)"))
+        fail(drilled, QStringLiteral("wraps as \"%1\"").arg(wrapped));
     checkButton(drilled, checkBox, wrapped);
 
-    for (const QLabel* label : window->findChildren<QLabel*>())
+    for (const QLabel* label : window.findChildren<QLabel*>())
         if (!label->text().isEmpty()) checkText(label, label->text(), label->contentsRect());
 
-    for (const QGroupBox* frame : window->findChildren<QGroupBox*>()) {
+    for (const QGroupBox* frame : window.findChildren<QGroupBox*>()) {
         QStyleOptionGroupBox option;
         option.initFrom(frame);
         option.text = frame->title();
@@ -366,16 +379,75 @@ void LayoutTest::captionsFitTheirRoom() {
             if (child->geometry().intersects(label)) fail(child, QStringLiteral("covers its frame's caption"));
     }
 
-    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
         const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin);
         checkText(button, button->text(), button->rect().adjusted(margin, margin, -margin, -margin));
     }
 
     // The result box must show the widest size the rules can give.
-    auto* result = Control<QLineEdit>(*window, "txtJets");
+    auto* result = Control<QLineEdit>(window, "txtJets");
     const int frameWidth = result->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     checkText(result, QStringLiteral("155.5"), result->rect().adjusted(frameWidth + 2, frameWidth, -frameWidth - 2, -frameWidth));
 
+    return clipped;
+}
+
+}  // namespace
+
+void LayoutTest::captionsFitTheirRoom() {
+    const QStringList clipped = ClippedCaptions(*window);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
+}
+
+// What desktops do to fonts once the window is up: a platform theme sets the application font
+// from its own settings after start-up (qt6ct does, once the event loop runs), or gives fonts to
+// widget classes; either may carry any attribute.
+void LayoutTest::fontsHoldAgainstTheDesktop_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QStringList>("classes");  // none: the application font
+
+    const QFont large(QStringLiteral("DejaVu Sans"), 14);
+    QFont odd(QStringLiteral("DejaVu Serif"), 11);
+    odd.setWeight(QFont::DemiBold);
+    odd.setItalic(true);
+    odd.setUnderline(true);
+    odd.setStretch(QFont::Expanded);
+    odd.setLetterSpacing(QFont::PercentageSpacing, 120);
+    odd.setWordSpacing(4);
+    odd.setCapitalization(QFont::AllUppercase);
+    odd.setKerning(false);
+    odd.setHintingPreference(QFont::PreferFullHinting);
+    odd.setStyleStrategy(QFont::NoAntialias);
+
+    QTest::newRow("application font, larger") << large << QStringList();
+    QTest::newRow("application font, every attribute") << odd << QStringList();
+    // Some of the classes Qt gives a platform theme's fonts to.
+    QTest::newRow("class fonts") << large
+                                 << QStringList{QStringLiteral("QLabel"),         QStringLiteral("QPushButton"),
+                                                QStringLiteral("QCheckBox"),      QStringLiteral("QRadioButton"),
+                                                QStringLiteral("QGroupBox"),      QStringLiteral("QComboMenuItem"),
+                                                QStringLiteral("QComboLineEdit"), QStringLiteral("QAbstractItemView"),
+                                                QStringLiteral("QListView"),      QStringLiteral("QToolButton")};
+}
+
+void LayoutTest::fontsHoldAgainstTheDesktop() {
+    QFETCH(QFont, font);
+    QFETCH(QStringList, classes);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QWidgetList widgets = window->findChildren<QWidget*>();
+    widgets << window.get();
+    QList<QFont> before;
+    for (const QWidget* widget : widgets) before << widget->font();
+
+    if (classes.isEmpty()) QApplication::setFont(font);
+    for (const QString& name : classes) QApplication::setFont(font, name.toLatin1().constData());
+    QCoreApplication::processEvents();
+
+    for (qsizetype i = 0; i < widgets.size(); ++i)
+        QVERIFY2(widgets[i]->font() == before[i], qPrintable(QStringLiteral("%1 (%2) has taken %3").arg(
+            widgets[i]->objectName(), QLatin1String(widgets[i]->metaObject()->className()), widgets[i]->font().toString())));
+    const QStringList clipped = ClippedCaptions(*window);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
 }
 

@@ -73,24 +73,7 @@ void RandomUseTest::randomUse_data() {
     for (const unsigned seed : {1u, 2u, 3u, 20261218u}) QTest::newRow(QByteArray::number(seed).constData()) << seed;
 }
 
-JetSetup RandomUseTest::shownSetup() const {
-    auto index = [&](int group) {
-        for (QAbstractButton* button : groups[group - 1]->buttons())
-            if (button->isChecked()) return static_cast<std::uint8_t>(groups[group - 1]->id(button));
-        return std::uint8_t{255};
-    };
-    JetSetup setup;
-    setup.pipes = Control<QComboBox>(*window, "cmbPipes")->lineEdit()->text().toStdString();
-    setup.airFilter = Control<QComboBox>(*window, "cmbAF")->lineEdit()->text().toStdString();
-    setup.airboxDrilled = Control<QCheckBox>(*window, "chkDrilled")->isChecked();
-    setup.pipeCondition = static_cast<PipeCondition>(index(1));
-    setup.needles = static_cast<Needles>(index(2));
-    setup.pilotJets = static_cast<PilotJets>(index(3));
-    setup.needleShims = static_cast<NeedleShims>(index(4));
-    setup.elevation = static_cast<Elevation>(index(5));
-    setup.snorkels = static_cast<Snorkels>(index(6));
-    return setup;
-}
+JetSetup RandomUseTest::shownSetup() const { return SetupShown(*window); }
 
 QString RandomUseTest::check(const char* action) const {
     if (ItemsOf(Control<QComboBox>(*window, "cmbPipes")) != pipeItems) return QStringLiteral("pipe list changed after %1").arg(QLatin1String(action));
@@ -128,7 +111,11 @@ void RandomUseTest::randomUse() {
     for (int step = 0; step < kActionsPerSeed; ++step) {
         // A QByteArray, not a pointer into a temporary: the message is read after this returns.
         const auto where = [&](const char* action) {
-            return QStringLiteral("seed %1, step %2 (%3)").arg(seed).arg(step).arg(QLatin1String(action)).toLocal8Bit();
+            return QStringLiteral("seed %1, step %2 (%3), setup %4")
+                .arg(seed)
+                .arg(step)
+                .arg(QLatin1String(action), Describe(shownSetup()))
+                .toLocal8Bit();
         };
         const int action = pick(12);
         const char* name = "";

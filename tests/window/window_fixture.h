@@ -4,12 +4,16 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 
+#include <cstdint>
+
+#include "rules/jet_rules.h"
 #include "window/dialog_look.h"
 #include "window/frmcalculator.h"
 
@@ -33,6 +37,50 @@ inline QAbstractButton* Option(const QWidget& window, int group, int index) {
 inline QString Result(const QWidget& window) {
     return Control<QLineEdit>(window, "txtJets")->text();
 }
+
+// The setup the window's controls hold, read as the Calculate handler reads them: the combo
+// boxes' texts, the check box and the checked option of each group (255 where none is).
+inline JetSetup SetupShown(const QWidget& window) {
+    const auto index = [&](int group) {
+        const int id = Group(window, group)->checkedId();
+        return static_cast<std::uint8_t>(id < 0 ? 255 : id);
+    };
+    JetSetup setup;
+    setup.pipes = Control<QComboBox>(window, "cmbPipes")->currentText().toStdString();
+    setup.airFilter = Control<QComboBox>(window, "cmbAF")->currentText().toStdString();
+    setup.airboxDrilled = Control<QCheckBox>(window, "chkDrilled")->isChecked();
+    setup.pipeCondition = static_cast<PipeCondition>(index(1));
+    setup.needles = static_cast<Needles>(index(2));
+    setup.pilotJets = static_cast<PilotJets>(index(3));
+    setup.needleShims = static_cast<NeedleShims>(index(4));
+    setup.elevation = static_cast<Elevation>(index(5));
+    setup.snorkels = static_cast<Snorkels>(index(6));
+    return setup;
+}
+
+// A setup as a failure message shows it.
+inline QString Describe(const JetSetup& s) {
+    const auto n = [](auto value) { return static_cast<unsigned>(value); };
+    return QStringLiteral("pipes \"%1\" condition %2, filter \"%3\"%4 snorkels %5, needles %6 pilot %7 shims %8 "
+                          "elevation %9")
+        .arg(QString::fromStdString(s.pipes))
+        .arg(n(s.pipeCondition))
+        .arg(QString::fromStdString(s.airFilter), s.airboxDrilled ? QStringLiteral(" drilled") : QString())
+        .arg(n(s.snorkels))
+        .arg(n(s.needles))
+        .arg(n(s.pilotJets))
+        .arg(n(s.needleShims))
+        .arg(n(s.elevation));
+}
+
+// QCOMPARE that, when it fails, also says which setup the window held.
+#define TUNEWELL_COMPARE_IN(window, actual, expected)                                                          \
+    do {                                                                                                       \
+        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__)) {                      \
+            qInfo("the window's setup: %s", qPrintable(tunewell::testing::Describe(tunewell::testing::SetupShown(window)))); \
+            return;                                                                                            \
+        }                                                                                                      \
+    } while (false)
 
 // Makes any Qt warning a failure of the running test function; call it from init(), since
 // Qt Test forgets the request after each function. The offscreen platform's notes that a

@@ -1,0 +1,41 @@
+#pragma once
+
+// The one line of ours that heads a failed start: what is missing, read from what Qt said
+// while it tried its platform plug-ins. Plain C++, so that it is tested without a display.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tunewell {
+
+// What the line is made from besides Qt's messages, which name no platform when a plug-in
+// ends the start itself (eglfs does).
+struct StartRequest {
+    std::string_view platform;        // -platform, else QT_QPA_PLATFORM; empty when neither
+    std::string_view waylandDisplay;  // WAYLAND_DISPLAY, empty when unset
+    // QT_FATAL_WARNINGS or QT_FATAL_CRITICALS when it made the last message fatal, else empty
+    std::string_view fatalBecause;
+};
+
+// qtMessages are the texts of what Qt said, in order, the fatal one last. The result starts
+// "cannot open the window: " and holds no newline.
+std::string StartFailureLine(std::span<const std::string> qtMessages, const StartRequest& request);
+
+// The line when the platform started but gave the program no screen (linuxfb without a
+// framebuffer does), which Qt only notices later, when the window is made.
+std::string NoScreenLine(std::string_view platform);
+
+// Which of Qt's warnings (or criticals) end the program, as Qt decides it: with
+// QT_FATAL_WARNINGS=N the Nth one does, with any other non-empty value the first. Qt asks the
+// message handler before it aborts, so a handler that counts alike knows in time.
+class FatalCountdown {
+public:
+    explicit FatalCountdown(const char* variable);  // the variable's value, nullptr when unset
+    bool CountIsFatal();                            // counts one message; true for the fatal one
+
+private:
+    long left_;
+};
+
+}  // namespace tunewell
