@@ -88,6 +88,8 @@ void FilterUpdate(QAccessibleEvent* event) {
     if (event->type() == QAccessible::Focus) reportedFocus = event->object();
     if (FromFocusChange(*event)) return;
     // Through Qt again with the handler before in place: with none, it goes to the platform.
+    // Qt then updates a table's cached cells for a model change a second time, which only
+    // shifts header cells, and the window's lists have none.
     QAccessible::installUpdateHandler(forwardedTo);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(FilterUpdate);
