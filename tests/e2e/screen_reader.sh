@@ -41,12 +41,10 @@ env -i "${e2e_env[@]}" setsid speech-dispatcher --run-single --timeout 0 \
 speechd=$!
 e2e_pids+=("-$speechd")
 socket=$e2e_work/run/speech-dispatcher/speechd.sock
-for ((tick = 0; tick < start_seconds * 20; tick++)); do
-    [ -S "$socket" ] && break
-    e2e_running "$speechd" || e2e_fail "speech-dispatcher exited while starting"
-    sleep 0.05
-done
-[ -S "$socket" ] || e2e_fail "speech-dispatcher opened no socket within $start_seconds s"
+status=0
+wait_until --while "$speechd" "$start_seconds" test -S "$socket" || status=$?
+[ "$status" -ne 2 ] || e2e_fail "speech-dispatcher exited while starting"
+[ "$status" -eq 0 ] || e2e_fail "speech-dispatcher opened no socket within $start_seconds s"
 
 env -i "${e2e_env[@]}" setsid openbox >"$e2e_work/openbox.log" 2>&1 &
 e2e_pids+=("-$!")
@@ -87,20 +85,24 @@ spoken_count() { spoken | wc -l; }
 # Waits until Orca has said a line matching the regex WANT after line MARK, then until it has
 # been quiet for a moment; prints what it said after MARK.
 heard_after() {
-    local mark=$1 want=$2 what=$3 tick said quiet=0 count last
+    local mark=$1 want=$2 what=$3 said="" count last changed
     last=$(spoken_count)
-    for ((tick = 0; tick < speech_seconds * 10; tick++)); do
+    changed=${EPOCHREALTIME//[!0-9]/}
+    # One look, run by wait_until in this shell: true once WANT has been said and nothing new
+    # for quiet_seconds since.
+    said_then_quiet() {
         e2e_running "$orca" || e2e_fail "Orca ended while the test listened"
         e2e_running "$app" || e2e_fail "the program ended while the test listened"
         said=$(spoken | tail -n +"$((mark + 1))")
         count=$(spoken_count)
-        if grep -Eq -- "$want" <<<"$said"; then
-            [ "$count" -eq "$last" ] && quiet=$((quiet + 1)) || quiet=0
-            [ "$quiet" -ge $((quiet_seconds * 10)) ] && { printf '%s\n' "$said"; return 0; }
-        fi
-        last=$count
-        sleep 0.1
-    done
+        [ "$count" -eq "$last" ] || { last=$count changed=${EPOCHREALTIME//[!0-9]/}; }
+        grep -Eq -- "$want" <<<"$said" &&
+            ((${EPOCHREALTIME//[!0-9]/} - changed >= quiet_seconds * 1000000))
+    }
+    if wait_until "$speech_seconds" said_then_quiet; then
+        printf '%s\n' "$said"
+        return 0
+    fi
     e2e_log "Orca said after $what:"
     printf '    %s\n' "$said" >&2
     e2e_fail "Orca did not say /$want/ within $speech_seconds s after $what"
