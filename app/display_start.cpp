@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/platform.h"
+
 namespace tunewell {
 namespace {
 
@@ -32,8 +34,7 @@ GuardState* state = nullptr;
 
 void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "tunewell: %s\n", state->failureLine.c_str());
-        std::fflush(stderr);
+        ReportStartFailure(state->failureLine);
         std::_Exit(1);
     }
     state->held.push_back({type, context.file, context.line, context.function, context.category, text});

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/display_start.h"
 #include "app/exit_deadline.h"
+#include "app/platform.h"
 #include "app/version.h"
 #include "window/dialog_look.h"
 #include "window/frmcalculator.h"
@@ -16,6 +17,7 @@
 int main(int argc, char* argv[]) {
     using Action = tunewell::CommandLine::Action;
     const tunewell::CommandLine command = tunewell::ParseCommandLine({argv + 1, argv + argc});
+    if (command.action != Action::Run) tunewell::AttachParentConsole();
     switch (command.action) {
     case Action::Help: std::fputs(tunewell::UsageText().c_str(), stdout); return 0;
     case Action::Version: std::fputs(tunewell::VersionText().c_str(), stdout); return 0;
@@ -25,7 +27,7 @@ int main(int argc, char* argv[]) {
     case Action::Run: break;
     }
 
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* platform = tunewell::RequestedPlatform();
     std::optional<tunewell::DisplayStartGuard> guard(std::in_place, tunewell::NoDisplayMessage(
         command.platform.empty() && platform ? platform : command.platform, command.display,
         std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
