@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/display_start.h"
@@ -28,9 +30,13 @@ int main(int argc, char* argv[]) {
     }
 
     const char* platform = tunewell::RequestedPlatform();
-    std::optional<tunewell::DisplayStartGuard> guard(std::in_place, tunewell::NoDisplayMessage(
-        command.platform.empty() && platform ? platform : command.platform, command.display,
-        std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
+    const std::string requested = command.platform.empty() && platform ? platform : command.platform;
+    std::string failure = tunewell::NoDisplayMessage(requested, command.display, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (!tunewell::PlatformPluginPresent(requested)) {
+        tunewell::ReportStartFailure(failure);
+        return 1;
+    }
+    std::optional<tunewell::DisplayStartGuard> guard(std::in_place, std::move(failure));
     tunewell::ExitDeadline deadline;  // outlives the application, whose teardown it bounds
     QApplication app(argc, argv);
     guard.reset();

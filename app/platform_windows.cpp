@@ -1,5 +1,11 @@
 #include "app/platform.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QStaticPlugin>
+#include <QString>
+
 #include <windows.h>
 
 #include <cstdio>
@@ -35,6 +41,20 @@ void AttachParentConsole() {
 const char* RequestedPlatform() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     return platform ? platform : "windows";
+}
+
+bool PlatformPluginPresent(std::string_view platform) {
+    const QString requested = QString::fromUtf8(platform.data(), static_cast<qsizetype>(platform.size()));
+    for (const QString& entry : requested.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = entry.section(u':', 0, 0);
+        for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
+            const QJsonObject meta = plugin.metaData();
+            if (!meta.value(QLatin1String("IID")).toString().startsWith(QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"))) continue;
+            for (const QJsonValue key : meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
+                if (key.toString().compare(name, Qt::CaseInsensitive) == 0) return true;
+        }
+    }
+    return false;
 }
 
 void ReportStartFailure(const std::string& line) {
