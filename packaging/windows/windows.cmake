@@ -55,6 +55,12 @@ set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/assets/icon/tunewell.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/assets/icon/tunewell.ico")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# CPack's uninstaller removes the program's own registry key but leaves the publisher's key
+# above it, empty; these run before its own removals. (NSIS' single quotes and doubled
+# backslashes survive CPack's config file.)
+string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegKey SHCTX 'Software\\\\${TUNEWELL_VENDOR}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'"
+    "DeleteRegKey /ifempty SHCTX 'Software\\\\${TUNEWELL_VENDOR}'")
 # The GPL asks no one to agree to it before using the program.
 set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
 include(CPack)
