@@ -72,17 +72,21 @@ done
 e2e_log "started from the Start menu and closed"
 
 # The uninstaller hands over to a copy of itself and returns at once; the copy then removes
-# the folder, the entry and itself.
+# the files, the registry keys and the Start-menu folder, in that order.
 wine_run "$folder/Uninstall.exe" /S || e2e_fail "the silent uninstall failed (status $?)"
-for ((tick = 0; tick < 600; tick++)); do
-    [ -e "$folder" ] || break
-    sleep 0.05
+left() {
+    [ -e "$folder" ] && echo "Program Files\\Tunewell: $(ls -R "$folder")"
+    [ -e "$menu" ] && echo "the Start-menu folder"
+    for key in "$uninstall_key" "$settings_key"; do
+        wine_run reg query "$key" >/dev/null 2>&1 && echo "the registry key $key"
+    done
+    return 0
+}
+for ((tick = 0; tick < 60; tick++)); do
+    [ -z "$(left)" ] && break
+    sleep 0.5
 done
-[ ! -e "$folder" ] || e2e_fail "Program Files\\Tunewell is left after the uninstall: $(ls -R "$folder")"
-[ ! -e "$menu" ] || e2e_fail "the Start-menu folder is left after the uninstall"
-for key in "$uninstall_key" "$settings_key"; do
-    ! wine_run reg query "$key" >/dev/null 2>&1 || e2e_fail "the registry key $key is left after the uninstall"
-done
+[ -z "$(left)" ] || e2e_fail "left 30 s after the uninstall: $(left)"
 snapshot >"$e2e_work/after"
 diff -u "$e2e_work/before" "$e2e_work/after" >"$e2e_work/left.log" || e2e_fail "files are left after the uninstall: $(cat "$e2e_work/left.log")"
 e2e_log "uninstalled: nothing left"
