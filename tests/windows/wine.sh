@@ -60,7 +60,13 @@ ensure_template() {
     exec 7>&-
 }
 
-copy_prefix() { cp -a "$template/prefix" "$1"; }
+# Wine's DLLs in system32, nine tenths of a prefix, are only ever read: the copy links them,
+# and has its own copy of every other file, which Wine may write.
+copy_prefix() {
+    cp -al "$template/prefix" "$1"
+    (cd "$template/prefix" && find . -path ./drive_c/windows/system32 -prune -o -type f -print) |
+        while IFS= read -r file; do cp -p --remove-destination "$template/prefix/$file" "$1/$file"; done
+}
 
 pass_qt_variables() {
     # Qt's messages, and Qt Test's, go to the debugger's channel unless told otherwise.
