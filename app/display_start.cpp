@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/platform.h"
 #include "app/start_failure.h"
 
 namespace tunewell {
@@ -39,8 +40,7 @@ QtMessageHandler previous = nullptr;  // the handler before the guard's, kept af
 
 // Prints our line, then what Qt said as Qt prints it, and ends. Called with stateMutex held.
 [[noreturn]] void FailLocked(const std::string& line) {
-    std::fprintf(stderr, "tunewell: %s\n", line.c_str());
-    std::fflush(stderr);
+    ReportStartFailure(line);
     for (const HeldMessage& message : state->held)
         previous(message.type, {message.file, message.line, message.function, message.category}, message.text);
     std::fflush(stderr);
@@ -83,6 +83,10 @@ DisplayStartGuard::DisplayStartGuard(std::string platform) {
     state.emplace();
     state->platform = std::move(platform);
     previous = qInstallMessageHandler(HoldOrFail);
+    // Where the plug-ins are built in, Qt's own report of a missing one is a message box that
+    // advises reinstalling, shown before any message reaches the guard: ask first.
+    const char* requested = state->platform.empty() ? RequestedPlatform() : state->platform.c_str();
+    if (requested && !PlatformPluginPresent(requested)) FailLocked(StartFailureLine({}, {requested, "", ""}));
 }
 
 DisplayStartGuard::~DisplayStartGuard() { Release(); }

@@ -5,6 +5,10 @@
 #   cmake -DCPACK_PACKAGE_FILES=x.deb "-DCPACK_TUNEWELL_NEEDED_DEPENDS=a;b" -P check_package.cmake
 
 cmake_minimum_required(VERSION 3.25)
+# Only a Debian package has a Depends to check.
+if(DEFINED CPACK_GENERATOR AND NOT CPACK_GENERATOR STREQUAL "DEB")
+    return()
+endif()
 find_program(_dpkg_deb dpkg-deb REQUIRED)
 foreach(_deb IN LISTS CPACK_PACKAGE_FILES)
     execute_process(COMMAND "${_dpkg_deb}" --field "${_deb}" Depends

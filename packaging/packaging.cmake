@@ -10,6 +10,9 @@ set(TUNEWELL_RELEASE_DATE "2026-12-18")
 # Shown by menus, software centers and the package manager, so written in TUNEWELL_LANGUAGE.
 set(TUNEWELL_GENERIC_NAME "Main Jet Calculator")
 set(TUNEWELL_SUMMARY "Recommend the carburetor main jet size for a Triumph motorcycle")
+set(TUNEWELL_VENDOR "The ${PROJECT_NAME} project")
+string(SUBSTRING "${TUNEWELL_RELEASE_DATE}" 0 4 _year)
+set(TUNEWELL_COPYRIGHT "Copyright (C) ${_year} ${TUNEWELL_VENDOR}")
 
 # Windows wants four plain numbers. The version's fields keep their leading zeros in CMake
 # ("04", "0002"), and its third field is the build number, which Windows shows last.
@@ -17,6 +20,7 @@ math(EXPR _major "${PROJECT_VERSION_MAJOR}")
 math(EXPR _minor "${PROJECT_VERSION_MINOR}")
 math(EXPR _build "${PROJECT_VERSION_PATCH}")
 set(TUNEWELL_VERSION_COMMAS "${_major},${_minor},0,${_build}")
+set(TUNEWELL_VERSION_DOTS "${_major}.${_minor}.0.${_build}")
 
 # Windows names a language by number; only the one the program is written in is needed.
 if(TUNEWELL_LANGUAGE STREQUAL "en-US")
@@ -29,10 +33,12 @@ math(EXPR TUNEWELL_RC_SUBLANGUAGE "0x${TUNEWELL_RC_LANGUAGE_HEX} >> 10" OUTPUT_F
 
 configure_file("${_pkg_src}/tunewell.desktop.in" "${_pkg_out}/${TUNEWELL_APP_ID}.desktop" @ONLY)
 configure_file("${_pkg_src}/tunewell.metainfo.xml.in" "${_pkg_out}/${TUNEWELL_APP_ID}.metainfo.xml" @ONLY)
+configure_file("${_pkg_src}/windows/tunewell.manifest.in" "${_pkg_out}/tunewell.manifest" @ONLY)
 configure_file("${_pkg_src}/tunewell.rc.in" "${_pkg_out}/tunewell.rc" @ONLY)
 
 if(WIN32)
-    target_sources(tunewell PRIVATE "${_pkg_out}/tunewell.rc")
+    include("${_pkg_src}/windows/windows.cmake")
+    return()
 endif()
 
 install(TARGETS tunewell RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
@@ -69,7 +75,7 @@ endif()
 
 # Debian wants a lower-case package name.
 set(CPACK_PACKAGE_NAME tunewell)
-set(CPACK_PACKAGE_VENDOR "The ${PROJECT_NAME} project")
+set(CPACK_PACKAGE_VENDOR "${TUNEWELL_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${TUNEWELL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TUNEWELL_SUMMARY}")
 # Debian shows the long description as written, so it is wrapped here.

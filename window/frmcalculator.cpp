@@ -64,9 +64,10 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
 
 }  // namespace
 
+// Windows keeps a fixed size only for a window with a dialog frame; other systems ignore the hint.
 frmCalculator::frmCalculator(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::frmCalculator>()) {
     QAccessible::installFactory(AccessibleFactory);  // installed once, however many windows
     InstallFocusSelectionFilter();

@@ -23,8 +23,11 @@ expected=(
     "VALUE \"FileVersion\", \"$version\""
     "VALUE \"ProductVersion\", \"$version\""
     'VALUE "OriginalFilename", "tunewell.exe"'
+    'VALUE "CompanyName", "The Tunewell project"'
+    'VALUE "LegalCopyright", "Copyright (C) '
     'LANGUAGE 9, 1'
     '/* RT_GROUP_ICON */'
+    '/* RT_MANIFEST */'
 )
 status=0
 for line in "${expected[@]}"; do

@@ -156,9 +156,19 @@ void PaintingTest::frameCaptionsAreDrawnOnTheirTopLine() {
         const int edge = drawn.device(QRect(line.topLeft(), QSize(1, 1))).top();
         QVERIFY2(ink.top() <= edge && ink.bottom() >= edge,
                  qPrintable(name + QStringLiteral(": caption ink %1 is off the frame's top line at %2").arg(Describe(ink)).arg(edge)));
-        // The line stops for the caption and runs on beside it.
-        const QRect beside = drawn.device(QRect(label.right() + 2, line.top(), line.right() - label.right() - 4, 2));
-        QVERIFY2(!drawn.inkBounds(beside, background).isNull(), qPrintable(name + QStringLiteral(": no frame line beside the caption")));
+        // The line stops for the caption and runs on beside it: on each side with room for it,
+        // clear of the rounded corners. A caption as wide as the frame leaves no room at its
+        // right, so its left is the side to look at; an empty strip proves nothing.
+        const QRect sides[] = {QRect(QPoint(line.left() + 3, line.top()), QPoint(label.left() - 2, line.top() + 1)),
+                               QRect(QPoint(label.right() + 2, line.top()), QPoint(line.right() - 3, line.top() + 1))};
+        int looked = 0;
+        for (const QRect& side : sides) {
+            if (side.width() < 1) continue;
+            ++looked;
+            QVERIFY2(!drawn.inkBounds(drawn.device(side), background).isNull(),
+                     qPrintable(name + QStringLiteral(": no frame line beside the caption in ") + Describe(side)));
+        }
+        QVERIFY2(looked > 0, qPrintable(name + QStringLiteral(": the caption %1 leaves no top line beside it in %2").arg(Describe(label), Describe(line))));
     }
 }
 

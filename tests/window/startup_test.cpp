@@ -27,6 +27,8 @@ void StartupTest::opensWithoutImagePlugins() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QFile maps(QStringLiteral("/proc/self/maps"));
+    // A static Qt (the Windows build) has no plug-ins to load in the first place.
+    if (!maps.exists()) QSKIP("no /proc/self/maps to read the loaded plug-ins from");
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     QVERIFY2(!mapped.contains("/imageformats/"), "an image-format plug-in was loaded");

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the program's start does differently on each desktop system. CMake builds the one
+// source of it that fits: platform_linux.cpp or platform_windows.cpp.
+
+#include <string>
+#include <string_view>
+
+namespace tunewell {
+
+// A Windows GUI program has no console of its own, so what --help and --version print would
+// be lost: this connects the standard streams to the console it was started from, if any and
+// if they lead nowhere else. Elsewhere it does nothing.
+void AttachParentConsole();
+
+// The platform plug-in Qt starts when the command line names none, for the start-failure
+// message: QT_QPA_PLATFORM where Qt reads it, nullptr when Qt chooses by itself.
+const char* RequestedPlatform();
+
+// Whether one of the platform plug-ins `platform` names ("a;b" tries each, "a:options" passes
+// options) is there to start. Where Qt's plug-ins are built into the program (Windows) it reads
+// their list: Qt's own report of a missing one there is a message box advising to reinstall.
+// Elsewhere Qt finds its plug-ins at run time, and the display-start guard reports.
+bool PlatformPluginPresent(std::string_view platform);
+
+// Tells the user, in one message, that the window could not open: a line on stderr and, on
+// Windows, where a program started from Explorer has no stderr to read, a message box.
+void ReportStartFailure(const std::string& line);
+
+}  // namespace tunewell

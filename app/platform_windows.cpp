@@ -1,0 +1,69 @@
+#include "app/platform.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QStaticPlugin>
+#include <QString>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/version.h"
+
+namespace tunewell {
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+// A stream the parent redirected (to a file or a pipe) is kept: only one that leads nowhere
+// is pointed at the console.
+void ReopenOnConsole(DWORD handle, FILE* stream, const char* mode) {
+    if (GetFileType(GetStdHandle(handle)) == FILE_TYPE_UNKNOWN && std::freopen("CONOUT$", mode, stream))
+        std::setvbuf(stream, nullptr, _IONBF, 0);
+}
+
+}  // namespace
+
+void AttachParentConsole() {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    ReopenOnConsole(STD_OUTPUT_HANDLE, stdout, "w");
+    ReopenOnConsole(STD_ERROR_HANDLE, stderr, "w");
+}
+
+const char* RequestedPlatform() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform ? platform : "windows";
+}
+
+bool PlatformPluginPresent(std::string_view platform) {
+    const QString requested = QString::fromUtf8(platform.data(), static_cast<qsizetype>(platform.size()));
+    for (const QString& entry : requested.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = entry.section(u':', 0, 0);
+        for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
+            const QJsonObject meta = plugin.metaData();
+            if (!meta.value(QLatin1String("IID")).toString().startsWith(QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"))) continue;
+            for (const QJsonValue key : meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
+                if (key.toString().compare(name, Qt::CaseInsensitive) == 0) return true;
+        }
+    }
+    return false;
+}
+
+void ReportStartFailure(const std::string& line) {
+    std::fprintf(stderr, "tunewell: %s\n", line.c_str());
+    std::fflush(stderr);
+    // The line is written to follow "tunewell: "; alone in a box it starts a sentence.
+    std::string sentence = line;
+    if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+    MessageBoxW(nullptr, Wide(sentence + ".").c_str(), Wide(kAppName).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+}  // namespace tunewell

@@ -1,0 +1,101 @@
+"""Reads tunewell.exe from outside, as Explorer and the loader do: a GUI program that imports
+only DLLs Windows itself has, with its version record, manifest and program icon.
+
+    exe_record.py TUNEWELL_EXE VERSION WINE_DLLS
+
+WINE_DLLS is the folder of Wine's own 64-bit DLLs, which stand in for those Windows ships.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import pefile
+
+EXE, VERSION, WINE_DLLS = sys.argv[1:4]
+IMAGE = pefile.PE(EXE)
+
+
+def pe():
+    return IMAGE
+
+
+class Executable(unittest.TestCase):
+    def test_gui_program(self):
+        self.assertEqual(pe().OPTIONAL_HEADER.Subsystem, pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"])
+
+    def test_imports_only_windows_dlls(self):
+        names = [entry.dll.decode().lower() for entry in pe().DIRECTORY_ENTRY_IMPORT]
+        self.assertIn("kernel32.dll", names)
+        system = {name.lower() for name in os.listdir(WINE_DLLS)}
+        # API sets are names Windows resolves to its own DLLs through its schema.
+        foreign = [name for name in names
+                   if (name not in system and not re.match(r"(api|ext)-ms-win-", name)) or re.match(r"(lib|qt6)", name)]
+        self.assertEqual(foreign, [], "imports that Windows does not ship")
+
+
+class VersionRecord(unittest.TestCase):
+    def setUp(self):
+        image = pe()
+        self.fixed = image.VS_FIXEDFILEINFO[0]
+        tables = [table for info in image.FileInfo[0] if hasattr(info, "StringTable") for table in info.StringTable]
+        self.assertEqual(len(tables), 1)
+        self.table = tables[0]
+        self.strings = {k.decode(): v.decode() for k, v in self.table.entries.items()}
+
+    def test_numbers_without_the_texts_leading_zeros(self):
+        major, minor, build = (int(part) for part in VERSION.split("."))
+        for ms, ls in ((self.fixed.FileVersionMS, self.fixed.FileVersionLS),
+                       (self.fixed.ProductVersionMS, self.fixed.ProductVersionLS)):
+            self.assertEqual((ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF), (major, minor, 0, build))
+
+    def test_us_english_unicode_strings(self):
+        self.assertEqual(self.table.LangID.decode().upper(), "040904B0")
+
+    def test_strings_explorer_shows(self):
+        for name, value in (("ProductName", "Tunewell"), ("FileVersion", VERSION), ("ProductVersion", VERSION),
+                            ("OriginalFilename", "tunewell.exe")):
+            self.assertEqual(self.strings.get(name), value, name)
+        for name in ("CompanyName", "FileDescription", "LegalCopyright"):
+            self.assertTrue(self.strings.get(name, "").strip(), f"{name} is empty")
+        self.assertIn("Tunewell", self.strings["LegalCopyright"])
+
+
+class Manifest(unittest.TestCase):
+    def test_dpi_common_controls_and_windows_10(self):
+        image = pe()
+        manifests = [entry for entry in image.DIRECTORY_ENTRY_RESOURCE.entries
+                     if entry.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]]
+        self.assertEqual(len(manifests), 1, "no manifest resource")
+        leaf = manifests[0].directory.entries[0]
+        self.assertEqual(leaf.id, 1, "the process manifest has id 1")
+        data = leaf.directory.entries[0].data.struct
+        text = image.get_data(data.OffsetToData, data.Size).decode("utf-8")
+        self.assertIn("<dpiAwareness", text)
+        self.assertIn("PerMonitorV2", text)
+        self.assertRegex(text, r'name="Microsoft\.Windows\.Common-Controls"\s+version="6\.0\.0\.0"')
+        self.assertIn("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", text)  # Windows 10 and 11
+
+
+class Icon(unittest.TestCase):
+    def test_program_icon_sizes(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            ico = os.path.join(scratch, "icon.ico")
+            # The first group icon is the one Explorer shows for the program.
+            subprocess.run(["wrestool", "-x", "--type=group_icon", "--name=1", "-o", ico, EXE], check=True)
+            listing = subprocess.run(["icotool", "-l", ico], check=True, capture_output=True, text=True).stdout
+        entries = [dict(re.findall(r"--([a-z-]+)=(\d+)", line)) for line in listing.splitlines()]
+        sizes = sorted(int(entry["width"]) for entry in entries)
+        self.assertEqual(sizes, [16, 32, 48, 256])
+        for entry in entries:
+            self.assertEqual(entry["width"], entry["height"])
+            if int(entry["width"]) <= 32:
+                self.assertEqual((entry["bit-depth"], entry.get("palette-size")), ("4", "16"),
+                                 f"the {entry['width']} px image is not the 16-colour one")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
