@@ -34,14 +34,18 @@ run_lintian() {
 deb="$scratch/src/build/package/tunewell_${version}_$(dpkg --print-architecture).deb"
 
 # Without help2man the package would lack its manual page: configuring it stops and says so.
-# help2man is hidden in a private mount namespace, since CMake also looks outside PATH.
-if (cd "$scratch/src" && unshare --map-root-user --mount sh -c \
+# help2man is hidden in a private mount namespace, since CMake also looks outside PATH. Where
+# the kernel refuses one (inside a chroot, say), that one check cannot be made and says so.
+if ! unshare --map-root-user --mount true 2>/dev/null; then
+    echo "debian_package: no private mount namespace here, so the missing-help2man check is left out" >&2
+elif (cd "$scratch/src" && unshare --map-root-user --mount sh -c \
     'mount --bind /dev/null "$(command -v help2man)" && exec "$0" --preset package -B "$1"' \
     "${CMAKE_COMMAND:-cmake}" "$scratch/no-help2man") >"$scratch/no-help2man.log" 2>&1; then
     fail "the package configured without help2man"
+elif ! grep -q "help2man is missing" "$scratch/no-help2man.log"; then
+    cat "$scratch/no-help2man.log" >&2
+    fail "configuring without help2man does not say that help2man is missing"
 fi
-grep -q "help2man is missing" "$scratch/no-help2man.log" ||
-    { cat "$scratch/no-help2man.log" >&2; fail "configuring without help2man does not say that help2man is missing"; }
 
 make_package
 
