@@ -49,10 +49,8 @@ env -i "${e2e_env[@]}" QT_QPA_PLATFORM=offscreen "$reference" "$e2e_work/referen
 env -i "${e2e_env[@]}" "${settings[@]}" "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
 app=$!
 e2e_pids+=("$app")
-window=$(e2e_while_running "$app" "${run[@]}" "$xclient" wait-window "$title" 20) || e2e_fail "the window did not map"
-read -r id _ <<<"$window"
-place=$(e2e_while_running "$app" "${run[@]}" "$xclient" wait-painted "$id" 10) || e2e_fail "the window was not drawn"
-read -r left top width height <<<"$place"
+e2e_wait_drawn "$xclient" "$title" "$app" "${run[@]}"
+id=$window_id left=$window_left top=$window_top width=$window_width height=$window_height
 grab() { "${run[@]}" import -window root -crop "${width}x$height+$left+$top" +repage "$1" || e2e_fail "could not grab the window"; }
 
 # Reads SHOT with the indicators CHECKED... marked; logs and keeps what it says.

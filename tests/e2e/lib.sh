@@ -108,6 +108,19 @@ e2e_while_running() {
     wait "$job"
 }
 
+# e2e_wait_drawn XCLIENT TITLE PID RUN...: waits for the window titled TITLE of the program PID
+# to be mapped and drawn (RUN: how to run a client on the test's display, bounded); sets
+# window_id and the window's place on the screen: window_left, window_top, window_width and
+# window_height.
+e2e_wait_drawn() {
+    local xclient=$1 title=$2 pid=$3 found place
+    shift 3
+    found=$(e2e_while_running "$pid" "$@" "$xclient" wait-window "$title" 20) || e2e_fail "the window did not map"
+    read -r window_id _ <<<"$found"
+    place=$(e2e_while_running "$pid" "$@" "$xclient" wait-painted "$window_id" 10) || e2e_fail "the window was not drawn"
+    read -r window_left window_top window_width window_height <<<"$place"
+}
+
 # A private session bus, as a desktop session has; the accessibility bus is started from it on
 # demand. Its own process group, so that teardown also reaches the services it starts.
 e2e_start_session_bus() {
