@@ -61,9 +61,14 @@ ensure_template() {
 }
 
 # Wine's DLLs in system32, nine tenths of a prefix, are only ever read: the copy links them,
-# and has its own copy of every other file, which Wine may write.
+# and has its own copy of every other file, which Wine may write. Across file systems (a /tmp
+# in memory, say) nothing can be linked, and the copy is whole.
 copy_prefix() {
-    cp -al "$template/prefix" "$1"
+    if ! cp -al "$template/prefix" "$1" 2>/dev/null; then
+        rm -rf "$1"
+        cp -a "$template/prefix" "$1"
+        return
+    fi
     (cd "$template/prefix" && find . -path ./drive_c/windows/system32 -prune -o -type f -print) |
         while IFS= read -r file; do cp -p --remove-destination "$template/prefix/$file" "$1/$file"; done
 }
@@ -82,7 +87,8 @@ pass_qt_variables() {
 if [ "${1-}" = --isolated ]; then
     shift
     ensure_template
-    scratch="$(mktemp -d "${TMPDIR:-/tmp}/tunewell-wine.XXXXXX")"
+    # Beside the template, so that the copy can link to it.
+    scratch="$(mktemp -d "$(dirname "$template")/run-XXXXXX")"
     export WINEPREFIX="$scratch/prefix"
     cleanup() {
         timeout 20 wineserver -k 2>/dev/null || true
