@@ -30,25 +30,19 @@ failed-start)
     app=$!
     e2e_pids+=("$app")
     box=
-    for ((tick = 0; tick < 600; tick++)); do
-        box=$(DISPLAY="$display" xdotool search --name '^Tunewell$' 2>/dev/null | head -n 1 || true)
-        [ -n "$box" ] && break
-        e2e_running "$app" || e2e_fail "ended without a message box: $(cat "$e2e_work/err.log")"
-        sleep 0.05
-    done
-    [ -n "$box" ] || e2e_fail "no message box titled Tunewell within 30 s"
+    found_box() { box=$(DISPLAY="$display" xdotool search --name '^Tunewell$' 2>/dev/null | head -n 1 || true); [ -n "$box" ]; }
+    status=0
+    wait_until --while "$app" 30 found_box || status=$?
+    [ "$status" -ne 2 ] || e2e_fail "ended without a message box: $(cat "$e2e_work/err.log")"
+    [ "$status" -eq 0 ] || e2e_fail "no message box titled Tunewell within 30 s"
     [ -z "${TUNEWELL_WINDOWS_SHOT-}" ] || DISPLAY="$display" import -window root "$TUNEWELL_WINDOWS_SHOT"
     # One box: nothing else of the program is on screen.
     others=$(DISPLAY="$display" xdotool search --onlyvisible --name 'Tunewell' 2>/dev/null | grep -vx "$box" || true)
     [ -z "$others" ] || e2e_fail "more than one window: $others"
     DISPLAY="$display" xdotool mousemove 1 1 click 1
     DISPLAY="$display" xdotool windowfocus --sync "$box" key Return
+    wait_until 10 e2e_gone "$app" || e2e_fail "still running 10 s after the message box was answered"
     status=0
-    for ((tick = 0; tick < 200; tick++)); do
-        e2e_running "$app" || break
-        sleep 0.05
-    done
-    e2e_running "$app" && e2e_fail "still running 10 s after the message box was answered"
     wait "$app" || status=$?
     [ "$status" -eq 1 ] || e2e_fail "exit status $status after a failed start, not 1"
     line=$(tr -d '\r' <"$e2e_work/err.log")

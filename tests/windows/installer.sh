@@ -53,22 +53,15 @@ strings -a "$menu/Tunewell.lnk" | grep -qxF 'C:\Program Files\Tunewell\tunewell.
 wine_run start /unix "$menu/Tunewell.lnk" >"$e2e_work/tunewell.log" 2>&1 || e2e_fail "the Start-menu entry did not start"
 find_window() { DISPLAY="$display" xdotool search --name "^$TUNEWELL_WINDOW_TITLE$" 2>/dev/null | head -n 1 || true; }
 window=
-for ((tick = 0; tick < 600; tick++)); do
-    window=$(find_window)
-    [ -n "$window" ] && break
-    sleep 0.05
-done
-[ -n "$window" ] || e2e_fail "the installed program showed no window within 30 s"
+window_found() { window=$(find_window); [ -n "$window" ]; }
+wait_until 30 window_found || e2e_fail "the installed program showed no window within 30 s"
 eval "$(DISPLAY="$display" xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
 [ "${WIDTH}x$HEIGHT" = 680x403 ] || e2e_fail "the installed program's window is ${WIDTH}x$HEIGHT"
 DISPLAY="$display" xdotool mousemove $((X + 600)) $((Y + 20)) click 1
 sleep 0.3
 DISPLAY="$display" xdotool key alt+F4
-for ((tick = 0; tick < 200; tick++)); do
-    [ -n "$(find_window)" ] || break
-    sleep 0.05
-done
-[ -z "$(find_window)" ] || e2e_fail "the installed program's window is still there 10 s after Alt+F4"
+window_gone() { [ -z "$(find_window)" ]; }
+wait_until 10 window_gone || e2e_fail "the installed program's window is still there 10 s after Alt+F4"
 e2e_log "started from the Start menu and closed"
 
 # The uninstaller hands over to a copy of itself and returns at once; the copy then removes
@@ -82,11 +75,8 @@ left() {
     done
     return 0
 }
-for ((tick = 0; tick < 60; tick++)); do
-    [ -z "$(left)" ] && break
-    sleep 0.5
-done
-[ -z "$(left)" ] || e2e_fail "left 30 s after the uninstall: $(left)"
+nothing_left() { [ -z "$(left)" ]; }
+wait_until 30 nothing_left || e2e_fail "left 30 s after the uninstall: $(left)"
 snapshot >"$e2e_work/after"
 diff -u "$e2e_work/before" "$e2e_work/after" >"$e2e_work/left.log" || e2e_fail "files are left after the uninstall: $(cat "$e2e_work/left.log")"
 e2e_log "uninstalled: nothing left"

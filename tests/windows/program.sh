@@ -40,13 +40,11 @@ app=$!
 e2e_pids+=("$app")
 
 window=
-for ((tick = 0; tick < 600; tick++)); do
-    window=$(x xdotool search --name "^$title\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    e2e_running "$app" || e2e_fail "tunewell.exe ended before its window appeared"
-    sleep 0.05
-done
-[ -n "$window" ] || e2e_fail "no window titled '$title' within 30 s"
+found_window() { window=$(x xdotool search --name "^$title\$" 2>/dev/null | head -n 1 || true); [ -n "$window" ]; }
+status=0
+wait_until --while "$app" 30 found_window || status=$?
+[ "$status" -ne 2 ] || e2e_fail "tunewell.exe ended before its window appeared"
+[ "$status" -eq 0 ] || e2e_fail "no window titled '$title' within 30 s"
 
 # The window's size is fixed: the client area, in device pixels, as on Linux.
 geometry=$(x xdotool getwindowgeometry --shell "$window")
@@ -74,7 +72,9 @@ expect() {
     e2e_log "$2: $shown"
 }
 
-[ "$(result)" = 120 ] || e2e_fail "the result box does not start at 120"
+# The window can be mapped before it takes input: the first reading waits for it.
+starts_at_base() { [ "$(result)" = 120 ]; }
+wait_until --while "$app" 20 starts_at_base || e2e_fail "the result box does not start at 120"
 # TBS needles with the mouse: 120 - 2.5.
 click 224 184
 calculate
