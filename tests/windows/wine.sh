@@ -128,6 +128,7 @@ fi
 # waits until it can hold it alone.
 if [ "${1-}" = --supervise ]; then
     xvfb_start "$state" 1920x1200x24 || exit 1
+    trap xvfb_stop EXIT  # also when the prefix cannot be made
     export DISPLAY="$xvfb_display"
     copy_prefix "$WINEPREFIX"
     wineserver -p"$linger" </dev/null
