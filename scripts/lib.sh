@@ -15,6 +15,25 @@ need_tool() {
     command -v "$1" >/dev/null 2>&1 || die "$1 is missing: install the package $2 (./scripts/test installs it)"
 }
 
+# tree_files PATTERN...: prints the project's files that match a git pathspec pattern
+# ('*.cpp'), one a line, relative to the project root: those git knows of and new ones not yet
+# added, or in a tree without git every such file outside build/.
+tree_files() {
+    local file
+    if git -C "$project_root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$project_root" ls-files --cached --others --exclude-standard -- "$@" |
+            while IFS= read -r file; do
+                # one deleted but not yet removed from git is left out
+                if [ -f "$project_root/$file" ]; then printf '%s\n' "$file"; fi
+            done
+    else
+        local names=(-false) pattern
+        [ "$#" -gt 0 ] || names=(-true)
+        for pattern in "$@"; do names+=(-o -path "./$pattern"); done
+        (cd "$project_root" && find . \( -path ./build -o -path ./.git \) -prune -o -type f \( "${names[@]}" \) -printf '%P\n') | sort
+    fi
+}
+
 # Whether process PID is alive; a zombie is not, even before its parent has collected it.
 process_alive() {
     local state

@@ -47,12 +47,14 @@ TEST(JetRules, DefaultSetupGivesTheBase) {
 }
 
 TEST(JetRules, VocabularyListsTheChoicesInTheirOrder) {
+    // clang-format off
     const std::vector<std::string_view> pipes{"Stock", "TOR", "Bub", "D&D", "Epco", "JC Whitney",
                                               "Sceptres", "Specialty Spares", "Staintune", "Thunderbike",
                                               "Misc Open Pipes"};
     const std::vector<std::string_view> filters{"Stock Paper", "UNI Single Filter", "K&N Single Filter",
                                                 "K&N Dual Filters (Vorne/Tull)", "K&N Pods", "Velocity Stacks",
                                                 "None at all"};
+    // clang-format on
     std::vector<std::string_view> actualPipes, actualFilters;
     for (const auto& row : kPipeBrands) actualPipes.push_back(row.text);
     for (const auto& row : kAirFilters) actualFilters.push_back(row.text);
@@ -94,6 +96,7 @@ TEST_P(PipeStage, AddsItsAdjustmentAndBafflesOnlyForStockAndTor) {
               (JetResult{c.withAllRemoved, c.forcesStock}));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(EveryListText, PipeStage, ::testing::Values(
     PipeCase{"Stock", 120, 128, false},
     PipeCase{"TOR", 124, 132, false},
@@ -107,8 +110,10 @@ INSTANTIATE_TEST_SUITE_P(EveryListText, PipeStage, ::testing::Values(
     PipeCase{"Thunderbike", 130, 130, true},
     PipeCase{"Misc Open Pipes", 130, 130, false}),
     [](const auto& testCase) { return NameOf(testCase.param.pipes); });
+// clang-format on
 
 // Matching is exact: near misses add nothing and skip the baffles too.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(NearMisses, PipeStage, ::testing::Values(
     PipeCase{"", 120, 120, false},
     PipeCase{"stock", 120, 120, false},
@@ -119,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(NearMisses, PipeStage, ::testing::Values(
     PipeCase{"Thunderbike\n", 120, 120, false},
     PipeCase{"Sto", 120, 120, false}),
     [](const auto& testCase) { return NameOf(testCase.param.pipes); });
+// clang-format on
 
 TEST(JetRules, BaffleAdjustmentByCondition) {
     const std::pair<PipeCondition, double> cases[] = {
@@ -150,6 +156,7 @@ TEST_P(FilterStage, AddsItsAdjustmentAndAirboxOnlyForTheFirstThree) {
     EXPECT_EQ(CalculateMainJet(WithFilter(c.filter, true, Snorkels::AllRemoved)), (JetResult{c.drilledAllRemoved, false}));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(EveryListText, FilterStage, ::testing::Values(
     FilterCase{"Stock Paper", 120, 128},
     FilterCase{"UNI Single Filter", 120, 128},
@@ -159,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(EveryListText, FilterStage, ::testing::Values(
     FilterCase{"Velocity Stacks", 155, 155},
     FilterCase{"None at all", 157, 157}),
     [](const auto& testCase) { return NameOf(testCase.param.filter); });
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(NearMisses, FilterStage, ::testing::Values(
     FilterCase{"", 120, 120},
     FilterCase{"stock paper", 120, 120},
@@ -167,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(NearMisses, FilterStage, ::testing::Values(
     FilterCase{"K&N Dual Filters", 120, 120},
     FilterCase{"none at all", 120, 120}),
     [](const auto& testCase) { return NameOf(testCase.param.filter); });
+// clang-format on
 
 TEST(JetRules, AirboxAdjustmentByDrillingAndSnorkels) {
     const std::pair<Snorkels, double> snorkels[] = {

@@ -30,6 +30,7 @@ namespace {
 // What Qt's GTK 3 theme hands the application under GTK_THEME=Adwaita:dark (Qt 6.4).
 QPalette AdwaitaDark() {
     QPalette palette;
+    // clang-format off
     const std::pair<QPalette::ColorRole, QRgb> roles[] = {
         {QPalette::WindowText, 0xf0f0f0}, {QPalette::Button, 0x323232},          {QPalette::Light, 0x4b4b4b},
         {QPalette::Midlight, 0x2a2a2a},   {QPalette::Dark, 0x212121},            {QPalette::Mid, 0x262626},
@@ -37,6 +38,7 @@ QPalette AdwaitaDark() {
         {QPalette::Base, 0x242424},       {QPalette::Window, 0x323232},          {QPalette::Shadow, 0x191919},
         {QPalette::Highlight, 0x308cc6},  {QPalette::HighlightedText, 0xf0f0f0}, {QPalette::AlternateBase, 0x2b2b2b},
     };
+    // clang-format on
     for (const auto& [role, rgb] : roles) palette.setColor(role, QColor(rgb));
     return palette;
 }
