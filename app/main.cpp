@@ -15,7 +15,8 @@ int main(int argc, char* argv[]) {
         return tunewell::Answer(command);  // --help, --version or a refused argument
     }
 
-    tunewell::ExitDeadline deadline;  // outlives the application, whose teardown it bounds
+    // Outlives the application, whose teardown it bounds.
+    tunewell::ExitDeadline deadline;
     const tunewell::Application application(argc, argv, command);  // or ends saying why not
     frmCalculator window;
     window.show();

@@ -20,7 +20,7 @@ TEST(FormatJetSize, WholeAndHalfValuesWithEitherSeparator) {
 }
 
 TEST(FormatJetSize, SeparatorOfMoreThanOneByte) {
-    EXPECT_EQ(FormatJetSize(117.5, "\u066B"), "117\u066B" "5");  // Arabic decimal separator
+    EXPECT_EQ(FormatJetSize(117.5, "\u066B"), std::string("117") + "\u066B" + "5");  // Arabic decimal separator
     EXPECT_EQ(FormatJetSize(120, "\u066B"), "120");
 }
 

@@ -41,8 +41,9 @@ struct Drawn {
     // Pixels far from the background colour: text, lines, indicators.
     bool ink(int x, int y, QColor background) const {
         const QColor c = image.pixelColor(x, y);
-        return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
-                   std::abs(c.blue() - background.blue()) > 120;
+        const int distance = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                             std::abs(c.blue() - background.blue());
+        return distance > 120;
     }
 
     // The bounding box of the ink inside area (device pixels); null when there is none.
