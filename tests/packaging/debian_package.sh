@@ -5,6 +5,7 @@
 # the program's package note and hardening, and lintian. Then makes it again as a builder who
 # hands it out, named by DEBFULLNAME and DEBEMAIL, and checks that they are its maintainer.
 #   debian_package.sh SOURCE_DIR PACKAGE_VERSION
+set -Eeuo pipefail
 source "$(dirname "$0")/lib.sh"
 source_dir="$1"
 version="$2"

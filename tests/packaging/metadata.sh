@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installed desktop entry and AppStream metadata pass their validators, and point at the
 # program, icon and entry that are really installed, with the project's version.
+set -Eeuo pipefail
 source "$(dirname "$0")/lib.sh"
 version="$2"
 stage_install "$1"
