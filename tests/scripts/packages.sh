@@ -8,6 +8,7 @@
 set -Eeuo pipefail
 trap 'echo "FAIL: packages.sh line $LINENO: '"'"'$BASH_COMMAND'"'"' failed" >&2' ERR
 source_dir=$1
+source "$source_dir/scripts/lib.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunewell-scripts.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -142,6 +143,51 @@ run_case "a failing step in a function" none 0 root "" fails
 grep -qE "^scripts/fails: stopped: 'false' failed \(line [0-9]+ of scripts/fails\)$" "$scratch/out" ||
     failed "no line saying which step failed and where"
 ! grep -q "went on" "$scratch/out" || failed "it went on after the failure"
+
+# The fuzzer's scratch folder goes on any end, Ctrl-C included, and stays only with a finding.
+# The stub fuzzer blocks until it is stopped, or leaves a crash input ("crash").
+mkdir -p "$root/tests/fuzz/corpus" "$root/build/fuzz/tests/fuzz" "$scratch/tmp"
+echo seed >"$root/tests/fuzz/corpus/seed"
+: >"$root/tests/fuzz/jet_rules.dict"
+stub clang++-14 ':'
+cat >"$root/build/fuzz/tests/fuzz/jet_rules_fuzz" <<'EOF_FUZZ'
+#!/bin/sh
+for arg; do case "$arg" in -artifact_prefix=*) prefix=${arg#*=} ;; esac; done
+if [ "$STUB_FUZZ" = crash ]; then echo input >"${prefix}crash-1"; exit 1; fi
+# Its process group, which a Ctrl-C reaches (the fifth field of /proc/PID/stat).
+cut -d' ' -f5 /proc/$$/stat >"$STUB_FUZZ.tmp" && mv "$STUB_FUZZ.tmp" "$STUB_FUZZ"
+exec tail -f /dev/null
+EOF_FUZZ
+chmod +x "$root/build/fuzz/tests/fuzz/jet_rules_fuzz"
+for tool in cp find date setsid tail cut mv; do ln -sf "$(command -v "$tool")" "$tools/$tool"; done
+fuzz() {  # fuzz HOW: runs scripts/fuzz with the stub fuzzer, in a process group of its own
+    env -i PATH="$stubs:$tools" HOME="$scratch" TMPDIR="$scratch/tmp" STUB_UID=0 STUB_FUZZ="$1" \
+        setsid bash "$root/scripts/fuzz" </dev/null >"$scratch/out" 2>&1
+}
+name="Ctrl-C while fuzzing"
+(fuzz "$scratch/fuzzing" || exit "$?") &
+job=$!
+started() { [ -e "$scratch/fuzzing" ]; }
+if wait_until 30 started; then
+    # What a terminal's Ctrl-C does: SIGINT to the whole foreground process group, the
+    # script's own, never this test's.
+    group=$(cat "$scratch/fuzzing")
+    if [ "$group" != "$(cut -d' ' -f5 /proc/$$/stat)" ]; then kill -INT -- "-$group"; else kill "$job"; fi
+else
+    kill "$job"
+fi
+code=0
+wait "$job" || code=$?
+[ "$code" -ne 0 ] || failed "exit status 0 after Ctrl-C"
+[ -z "$(ls -A "$scratch/tmp")" ] || failed "left behind: $(ls "$scratch/tmp")"
+name="a finding"
+code=0
+fuzz crash || code=$?
+[ "$code" -eq 1 ] || failed "exit status $code, not 1"
+kept=$(compgen -G "$scratch/tmp/tunewell-fuzz.*/crash-1" || true)
+[ -n "$kept" ] || failed "the finding was not kept"
+grep -qF "reproduce with: $root/build/fuzz/tests/fuzz/jet_rules_fuzz $kept" "$scratch/out" ||
+    failed "it does not say how to reproduce the finding"
 
 [ "$status" -eq 0 ] && echo "ok"
 exit "$status"
