@@ -144,6 +144,26 @@ grep -qE "^scripts/fails: stopped: 'false' failed \(line [0-9]+ of scripts/fails
     failed "no line saying which step failed and where"
 ! grep -q "went on" "$scratch/out" || failed "it went on after the failure"
 
+# Arguments a script refuses before it installs or builds anything, each with what it wants.
+# script | arguments | environment | what it must say
+refusals=(
+    "windows|--tests||unknown argument '--tests'; use no argument for the packages, or --test"
+    "fuzz||TUNEWELL_FUZZ_SECONDS=1m|TUNEWELL_FUZZ_SECONDS must be a whole number of seconds, not '1m'"
+    "screenshot|/tmp/x.png 150%||SCALE must be a number such as 1 or 1.5, not '150%'"
+)
+for entry in "${refusals[@]}"; do
+    IFS='|' read -r script arguments environment said <<<"$entry"
+    name="scripts/$script $arguments"
+    : >"$calls"
+    code=0
+    # The arguments and environment split at spaces, on purpose.
+    env -i PATH="$stubs:$tools" HOME="$scratch" STUB_UID=1000 STUB_MISSING="cmake" $environment \
+        bash "$root/scripts/$script" $arguments </dev/null >"$scratch/out" 2>&1 || code=$?
+    [ "$code" -eq 1 ] || failed "exit status $code, not 1"
+    grep -qF "scripts/$script: $said" "$scratch/out" || failed "it does not say: $said"
+    ! grep -qE '^(apt-get|cmake|dpkg-query)' "$calls" || failed "it went on before refusing"
+done
+
 # The fuzzer's scratch folder goes on any end, Ctrl-C included, and stays only with a finding.
 # The stub fuzzer blocks until it is stopped, or leaves a crash input ("crash").
 mkdir -p "$root/tests/fuzz/corpus" "$root/build/fuzz/tests/fuzz" "$scratch/tmp"
