@@ -98,9 +98,8 @@ e2e_base_env() {
     return 0
 }
 
-# Runs COMMAND while PID lives, and fails at once if PID ends first: a program that crashed
-# while starting should not cost a whole wait.
-# COMMAND bounds its own time (the callers run it under timeout). See while_alive.
+# e2e_while_running PID COMMAND...: while_alive (scripts/lib.sh), failing the test at once if
+# PID ends first. COMMAND bounds its own time (the callers run it under timeout).
 e2e_while_running() {
     local status=0
     while_alive "$@" || status=$?
