@@ -14,6 +14,8 @@
 // (the X DAMAGE extension), then closes it as a window manager would (WM_DELETE_WINDOW) and
 // takes the peak resident memory from wait4 once the program has exited.
 
+#include "tests/e2e/xcb_client.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -34,7 +36,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,11 +64,7 @@ struct Run {
     double cpuMs;  // user and system time of the whole run, to the exit
 };
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using tunewell::xcb::Reply;
 
 long long NowNs() {
     timespec now{};
@@ -113,9 +110,8 @@ public:
             nullptr));
         if (!version) Fail("the X server's DAMAGE extension did not answer");
 
-        netWmPid_ = Atom("_NET_WM_PID");
-        wmProtocols_ = Atom("WM_PROTOCOLS");
-        wmDeleteWindow_ = Atom("WM_DELETE_WINDOW");
+        netWmPid_ = tunewell::xcb::InternAtom(connection_, "_NET_WM_PID");
+        if (netWmPid_ == XCB_ATOM_NONE) Fail("cannot intern the atom _NET_WM_PID");
 
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
@@ -171,38 +167,12 @@ public:
         if (xcb_connection_has_error(connection_)) Fail("lost the connection to the X server");
     }
 
-    // Asks the window to close, as a window manager does; false if it takes no such request.
-    bool Close(xcb_window_t window) {
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window, wmProtocols_, XCB_ATOM_ATOM, 0, 64), nullptr));
-        if (!reply || reply->format != 32) return false;
-        const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-        const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
-        if (std::find(listed, listed + count, wmDeleteWindow_) == listed + count) return false;
-
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = wmProtocols_;
-        message.data.data32[0] = wmDeleteWindow_;
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-        xcb_flush(connection_);
-        return true;
-    }
+    // Asks the window to close, as a window manager does; why not, if it could not.
+    std::string Close(xcb_window_t window) { return tunewell::xcb::RequestClose(connection_, window); }
 
 private:
     void RoundTrip() {
         std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    }
-
-    xcb_atom_t Atom(const char* name) {
-        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr));
-        if (!reply) Fail(std::string("cannot intern the atom ") + name);
-        return reply->atom;
     }
 
     // 0 when the window has no _NET_WM_PID or is gone.
@@ -217,8 +187,6 @@ private:
     xcb_window_t root_ = XCB_NONE;
     std::uint8_t damageNotify_ = 0;
     xcb_atom_t netWmPid_ = XCB_NONE;
-    xcb_atom_t wmProtocols_ = XCB_NONE;
-    xcb_atom_t wmDeleteWindow_ = XCB_NONE;
 };
 
 // Waits until a descriptor is readable or the deadline passes; the index of the first readable
@@ -292,8 +260,8 @@ std::optional<Run> RunOnce(Display& display, const Program& program, int logFd) 
         }
     }
     if (watch.frameNs != 0) {
-        if (!display.Close(watch.window)) {
-            killedFor = "its window does not take WM_DELETE_WINDOW";
+        if (const std::string failure = display.Close(watch.window); !failure.empty()) {
+            killedFor = failure;
         } else if (WaitReadable({exitFd}, NowNs() + kExitTimeoutMs * 1'000'000LL) < 0) {
             killedFor = "still running " + std::to_string(kExitTimeoutMs / 1000) + " s after WM_DELETE_WINDOW";
         }

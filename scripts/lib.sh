@@ -62,42 +62,78 @@ wait_until() {
     done
 }
 
-# A last resort for a failing command that has no message of its own.
+# A last resort for a failing command that has no message of its own; each script traps ERR
+# with it, under set -E so that the trap also fires inside functions.
 report_unexpected_failure() {
-    echo "$script_name: stopped: '$BASH_COMMAND' failed (line $1 of $0)" >&2
+    local file=${BASH_SOURCE[1]:-$0}
+    echo "$script_name: stopped: '$BASH_COMMAND' failed (line $1 of ${file#"$project_root/"})" >&2
 }
 
-# Prints the packages of the sets named (scripts/packages/SET.txt), one a line.
+# Whether process PID has ended (or is a zombie).
+process_ended() { ! process_alive "$1"; }
+
+# while_alive PID COMMAND [ARGUMENT...]: runs COMMAND, which bounds its own time, while process
+# PID lives. Returns COMMAND's status, or 255 as soon as PID has ended first (COMMAND is then
+# stopped): a program that died while starting should not cost the whole wait.
+while_alive() {
+    local pid=$1 job status=0
+    shift
+    "$@" &
+    job=$!
+    wait_until --while "$pid" 3600 process_ended "$job" || status=$?
+    if [ "$status" -ne 0 ]; then
+        kill "$job" 2>/dev/null || true
+        wait "$job" 2>/dev/null || true
+        return 255
+    fi
+    wait "$job"
+}
+
+# Prints the packages of the sets named (scripts/packages/SET.txt), one a line. A name with a
+# * (web*) stands for every list it matches, and for none when there is none.
 package_set() {
-    local set list
+    local set list lists
     for set in "$@"; do
-        list="$project_root/scripts/packages/$set.txt"
-        [ -r "$list" ] || die "no package list $list"
-        sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list"
+        if [[ "$set" == *'*'* ]]; then
+            lists=$(compgen -G "$project_root/scripts/packages/$set.txt" || true)
+        else
+            lists="$project_root/scripts/packages/$set.txt"
+            [ -r "$lists" ] || die "no package list $lists"
+        fi
+        for list in $lists; do
+            sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list"
+        done
     done
 }
 
-# need_root REASON PACKAGE...
+# need_root HOW REASON PACKAGE...: stops with the one line that installs them, to be typed in
+# this folder, through HOW: sudo (the user's password) or su (root's). Then the script, run
+# again, finds them installed.
 need_root() {
-    local reason="$1"
-    shift
+    local how=$1 reason=$2 line
+    shift 2
     local command="apt-get update && apt-get install --no-install-recommends $*"
+    if [ "$how" = sudo ]; then
+        line="sudo sh -c '$command'"
+    else
+        line="su -c '$command'"
+    fi
     echo "$script_name: these packages are missing: $*" >&2
     echo "$script_name: installing them needs root, and $reason" >&2
-    echo "$script_name: run this as root (for example after 'su -'), then run ./$script_name again:" >&2
+    echo "$script_name: run this line, then ./$script_name again:" >&2
     echo >&2
-    echo "    $command" >&2
+    echo "    $line" >&2
     echo >&2
     exit 1
 }
 
-# Installs the packages of the sets named (all of them when none is) that are missing; says
-# nothing when none are.
+# Installs the packages of the sets named that are missing, at once, so that a script asks for
+# root once, at its start; says nothing when none are missing.
 ensure_packages() {
     local sets=("$@") wanted missing=() package status
-    [ "${#sets[@]}" -gt 0 ] || sets=(build run test)
+    [ "${#sets[@]}" -gt 0 ] || die "ensure_packages: no package set named"
     wanted="$(package_set "${sets[@]}")" || exit 1
-    for package in $wanted; do
+    for package in $(sort -u <<<"$wanted"); do
         status="$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)"
         [ "$status" = installed ] || missing+=("$package")
     done
@@ -107,9 +143,17 @@ ensure_packages() {
     local as_root=()
     if [ "$(id -u)" -ne 0 ]; then
         if ! command -v sudo >/dev/null; then
-            need_root "sudo is not installed." "${missing[@]}"
-        elif ! sudo -n true 2>/dev/null && ! { [ -t 0 ] && sudo -v; }; then
-            need_root "sudo does not let you (or there is no terminal to ask for a password)." "${missing[@]}"
+            need_root su "sudo is not installed." "${missing[@]}"
+        elif ! sudo -n true 2>/dev/null; then
+            if [ ! -t 0 ]; then
+                # Debian's sudo lets the group sudo in: with a terminal, sudo can ask.
+                if id -nG | tr ' ' '\n' | grep -qx sudo; then
+                    need_root sudo "there is no terminal here for sudo to ask for your password." "${missing[@]}"
+                fi
+                need_root su "sudo does not let you in without a password, and there is no terminal to ask." "${missing[@]}"
+            elif ! sudo -v; then
+                need_root su "sudo does not let you." "${missing[@]}"
+            fi
         fi
         as_root=(sudo)
     fi
@@ -124,15 +168,12 @@ ensure_packages() {
 
 # Configures and builds a preset; the configure step speaks only when it fails.
 build_preset() {
-    local preset="$1" log
+    local preset="$1" said
     command -v cmake >/dev/null || die "cmake is missing: install the package cmake"
-    log="$(mktemp "${TMPDIR:-/tmp}/tunewell-configure.XXXXXX")"
-    if ! (cd "$project_root" && cmake --preset "$preset") >"$log" 2>&1; then
-        cat "$log" >&2
-        rm -f "$log"
+    if ! said=$(cd "$project_root" && cmake --preset "$preset" 2>&1); then
+        echo "$said" >&2
         die "configuring the $preset preset failed; CMake's messages are above"
     fi
-    rm -f "$log"
     (cd "$project_root" && cmake --build --preset "$preset") ||
         die "building the $preset preset failed; the compiler's messages are above"
 }
@@ -140,13 +181,14 @@ build_preset() {
 # run_tests PRESET [CTEST ARGUMENTS...]: runs a test preset on every core. With CI=true a test
 # that skipped (a tool it needs is missing: SKIP_RETURN_CODE) fails the run: CI installs every
 # package of scripts/packages/, so a skip there means one went missing from the lists.
+# The run's output is kept in build/ctest-PRESET.log.
 run_tests() {
     local preset=$1 log status=0 skipped
     shift
-    log="$(mktemp "${TMPDIR:-/tmp}/tunewell-ctest.XXXXXX")"
+    log="$project_root/build/ctest-$preset.log"
+    mkdir -p "$project_root/build"
     (cd "$project_root" && ctest --preset "$preset" -j "$(nproc)" "$@") 2>&1 | tee "$log" || status=$?
     skipped=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*/\1/p' "$log" | tr '\n' ' ')
-    rm -f "$log"
     [ "$status" -eq 0 ] || die "tests failed in the $preset build (see above); rerun one with ctest --preset $preset -R NAME"
     if [ -n "$skipped" ] && [ "${CI:-}" = true ]; then
         die "tests skipped in the $preset build with CI=true: $skipped(a package of scripts/packages/ is missing or cannot run here)"

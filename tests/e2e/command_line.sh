@@ -4,7 +4,7 @@
 # and a start with nothing to show the window on fails at once with one line of ours that
 # says what is missing, followed by what Qt said.
 #   command_line.sh CASE TUNEWELL VERSION
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ $# -eq 3 ] || { echo "usage: $0 CASE TUNEWELL VERSION" >&2; exit 2; }
 case_name=$1 tunewell=$2 version=$3

@@ -4,7 +4,7 @@
 # the result box, before and after a click on the check box.
 #
 #   contrast.sh LOOK TUNEWELL XCLIENT REFERENCE_RENDER CONTRAST_READING PALETTE_SCHEME
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [ $# -eq 6 ] || { echo "usage: $0 LOOK TUNEWELL XCLIENT REFERENCE_RENDER CONTRAST_READING PALETTE_SCHEME" >&2; exit 2; }

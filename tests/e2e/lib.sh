@@ -43,9 +43,16 @@ e2e_cleanup() {
     rm -rf "$e2e_work"
 }
 
+# A step that fails with no message of its own still says which it was (the scripts run under
+# set -E, so this fires inside functions too).
+e2e_unexpected_failure() {
+    e2e_log "FAIL: '$BASH_COMMAND' failed (line $1 of ${BASH_SOURCE[1]##*/})"
+}
+
 e2e_init() {
     e2e_work=$(mktemp -d "${TMPDIR:-/tmp}/tunewell-e2e.XXXXXX")
     trap e2e_cleanup EXIT
+    trap 'e2e_unexpected_failure $LINENO' ERR
     mkdir -p "$e2e_work/home" "$e2e_work/run"
     chmod 700 "$e2e_work/run"
 }
@@ -91,21 +98,13 @@ e2e_base_env() {
     return 0
 }
 
-# Runs COMMAND while PID lives, and fails at once if PID ends first: a program that crashed
-# while starting should not cost a whole wait.
+# e2e_while_running PID COMMAND...: while_alive (scripts/lib.sh), failing the test at once if
+# PID ends first. COMMAND bounds its own time (the callers run it under timeout).
 e2e_while_running() {
-    local pid=$1 job status=0
-    shift
-    "$@" &
-    job=$!
-    # COMMAND bounds its own time (the callers run it under timeout).
-    wait_until --while "$pid" 3600 e2e_gone "$job" || status=$?
-    if [ "$status" -ne 0 ]; then
-        kill "$job" 2>/dev/null || true
-        wait "$job" 2>/dev/null || true
-        e2e_fail "the program ended while the test waited on it"
-    fi
-    wait "$job"
+    local status=0
+    while_alive "$@" || status=$?
+    [ "$status" -ne 255 ] || e2e_fail "the program ended while the test waited on it"
+    return "$status"
 }
 
 # e2e_wait_drawn XCLIENT TITLE PID RUN...: waits for the window titled TITLE of the program PID

@@ -9,7 +9,7 @@
 # dialog font, so no caption is cut off.
 #
 #   screen.sh DESKTOP TUNEWELL XCLIENT REFERENCE_RENDER DESKTOP_FONT [STYLE]
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [ $# -eq 5 ] || [ $# -eq 6 ] ||

@@ -7,7 +7,7 @@
 #   screen_reader.sh CASE TUNEWELL PYTHON   (PYTHON: the one Orca runs on)
 #   CASE tab-round  each stop once round, spoken once; the result after Calculate and Reset
 #        keyboard   Enter on a focused button and the radio groups after Reset
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [ $# -eq 3 ] || { echo "usage: $0 CASE TUNEWELL PYTHON" >&2; exit 2; }

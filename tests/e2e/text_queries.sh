@@ -3,7 +3,7 @@
 # fields (text_queries.py), then a check that the program still runs and answers.
 #
 #   text_queries.sh TUNEWELL PYTHON SCRIPT
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [ $# -eq 3 ] || { echo "usage: $0 TUNEWELL PYTHON SCRIPT" >&2; exit 2; }

@@ -14,7 +14,7 @@
 #
 # Weston offers no server-side decorations, so Qt draws its own frame there; sway does offer
 # them, and can send the close request, which weston cannot be asked to from outside.
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 usage() { echo "usage: $0 weston|sway|sway-starved TUNEWELL APP_ID | $0 under-weston COMMAND..." >&2; exit 2; }

@@ -7,7 +7,7 @@
 # Also checks what docks and task bars tie the window to its menu entry and icon by.
 #
 #   window.sh CASE TUNEWELL XCLIENT PYTHON A11Y_SCRIPT DESKTOP_FILE
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [ $# -eq 6 ] || { echo "usage: $0 CASE TUNEWELL XCLIENT PYTHON A11Y_SCRIPT DESKTOP_FILE" >&2; exit 2; }

@@ -14,6 +14,8 @@
 //       prints what docks and task bars tie the window to its menu entry and icon by:
 //       "class INSTANCE CLASS" from WM_CLASS, then "icon WxH WxH ..." from _NET_WM_ICON
 
+#include "tests/e2e/xcb_client.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -21,8 +23,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,11 +32,7 @@
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using tunewell::xcb::Reply;
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "e2e_xclient: %s\n", message.c_str());
@@ -60,11 +56,9 @@ public:
     xcb_window_t root() const { return root_; }
 
     xcb_atom_t Atom(const char* name) const {
-        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr));
-        if (!reply) Fail(std::string("cannot intern atom ") + name);
-        return reply->atom;
+        const xcb_atom_t atom = tunewell::xcb::InternAtom(connection_, name);
+        if (atom == XCB_ATOM_NONE) Fail(std::string("cannot intern atom ") + name);
+        return atom;
     }
 
     // LENGTH is in 32-bit units; the default is enough for any title or hints the tests look at.
@@ -193,24 +187,7 @@ int WaitPainted(xcb_window_t window, double seconds) {
 
 int Close(xcb_window_t window) {
     const Connection x;
-    const xcb_atom_t protocols = x.Atom("WM_PROTOCOLS");
-    const xcb_atom_t delete_window = x.Atom("WM_DELETE_WINDOW");
-    // A window manager kills a client that does not list WM_DELETE_WINDOW instead of asking it.
-    const auto listed = x.Cardinals(window, protocols, XCB_ATOM_ATOM);
-    if (std::find(listed.begin(), listed.end(), delete_window) == listed.end())
-        Fail("window " + std::to_string(window) + " does not list WM_DELETE_WINDOW in WM_PROTOCOLS");
-
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = protocols;
-    event.data.data32[0] = delete_window;
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    const auto cookie = xcb_send_event_checked(x.get(), 0, window, XCB_EVENT_MASK_NO_EVENT,
-                                               reinterpret_cast<const char*>(&event));
-    if (const Reply<xcb_generic_error_t> error(xcb_request_check(x.get(), cookie)); error)
-        Fail("sending WM_DELETE_WINDOW failed with X error " + std::to_string(error->error_code));
+    if (const std::string failure = tunewell::xcb::RequestClose(x.get(), window); !failure.empty()) Fail(failure);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 # the program's package note and hardening, and lintian. Then makes it again as a builder who
 # hands it out, named by DEBFULLNAME and DEBEMAIL, and checks that they are its maintainer.
 #   debian_package.sh SOURCE_DIR PACKAGE_VERSION
+set -Eeuo pipefail
 source "$(dirname "$0")/lib.sh"
 source_dir="$1"
 version="$2"
@@ -12,6 +13,13 @@ version="$2"
 mkdir "$scratch/src"
 tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./.cache -cf - . | tar -C "$scratch/src" -xf - ||
     fail "cannot copy the source tree to $scratch/src"
+# Each step's time goes to the log, so that a slow run shows where the time went.
+timed() {
+    local what=$1 start=${EPOCHREALTIME//[!0-9]/}
+    shift
+    "$@"
+    echo "debian_package: $what took $(((${EPOCHREALTIME//[!0-9]/} - start) / 1000)) ms" >&2
+}
 # make_package [VAR=VALUE...]: the workflow with no packager named, or the one given.
 make_package() {
     (cd "$scratch/src" && env -u DEBFULLNAME -u DEBEMAIL "$@" "${CMAKE_COMMAND:-cmake}" --workflow --preset package) \
@@ -36,18 +44,20 @@ deb="$scratch/src/build/package/tunewell_${version}_$(dpkg --print-architecture)
 # Without help2man the package would lack its manual page: configuring it stops and says so.
 # help2man is hidden in a private mount namespace, since CMake also looks outside PATH. Where
 # the kernel refuses one (inside a chroot, say), that one check cannot be made and says so.
-if ! unshare --map-root-user --mount true 2>/dev/null; then
-    echo "debian_package: no private mount namespace here, so the missing-help2man check is left out" >&2
-elif (cd "$scratch/src" && unshare --map-root-user --mount sh -c \
-    'mount --bind /dev/null "$(command -v help2man)" && exec "$0" --preset package -B "$1"' \
-    "${CMAKE_COMMAND:-cmake}" "$scratch/no-help2man") >"$scratch/no-help2man.log" 2>&1; then
-    fail "the package configured without help2man"
-elif ! grep -q "help2man is missing" "$scratch/no-help2man.log"; then
-    cat "$scratch/no-help2man.log" >&2
-    fail "configuring without help2man does not say that help2man is missing"
-fi
-
-make_package
+no_help2man_check() {
+    if ! unshare --map-root-user --mount true 2>/dev/null; then
+        echo "debian_package: no private mount namespace here, so the missing-help2man check is left out" >&2
+    elif (cd "$scratch/src" && unshare --map-root-user --mount sh -c \
+        'mount --bind /dev/null "$(command -v help2man)" && exec "$0" --preset package -B "$1"' \
+        "${CMAKE_COMMAND:-cmake}" "$scratch/no-help2man") >"$scratch/no-help2man.log" 2>&1; then
+        fail "the package configured without help2man"
+    elif ! grep -q "help2man is missing" "$scratch/no-help2man.log"; then
+        cat "$scratch/no-help2man.log" >&2
+        fail "configuring without help2man does not say that help2man is missing"
+    fi
+}
+timed "configuring without help2man" no_help2man_check
+timed "the package build" make_package
 
 field() { dpkg-deb -f "$deb" "$1"; }
 # The package names in a relation field, without versions or alternatives' bars.
@@ -114,7 +124,7 @@ fi
 awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { next } { if (!reason) { print; bad = 1 } reason = 0 }
      END { exit bad }' "$scratch/root/usr/share/lintian/overrides/tunewell" ||
     fail "a lintian override above has no reason written above it"
-run_lintian
+timed lintian run_lintian
 
 # Machine-readable: python3-debian's parser, strict, and the stanzas the package needs.
 /usr/bin/python3 - "$scratch/root/usr/share/doc/tunewell/copyright" <<'PY' || fail "the copyright file is not the DEP-5 file it should be"
@@ -155,11 +165,11 @@ PY
 # A builder who hands the package out names themselves; the override for the missing address
 # then goes, and lintian still passes.
 packager="Pat Builder <pat@tunewell-test.invalid>"
-make_package DEBFULLNAME="Pat Builder" DEBEMAIL=pat@tunewell-test.invalid
+timed "the package build with a packager" make_package DEBFULLNAME="Pat Builder" DEBEMAIL=pat@tunewell-test.invalid
 [ "$(field Maintainer)" = "$packager" ] || fail "with DEBFULLNAME and DEBEMAIL, Maintainer: $(field Maintainer), not $packager"
 overrides="$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/lintian/overrides/tunewell)"
 if grep -n malformed-contact <<<"$overrides"; then
     fail "the package with a maintainer's address still overrides the missing one"
 fi
-run_lintian
+timed lintian run_lintian
 echo "ok: $(basename "$deb")"

@@ -2,6 +2,7 @@
 # The staged install holds the program, its desktop entry, metadata, every icon size, its
 # Debian changelog, manual page and lintian overrides, each of the kind and size its place
 # promises.
+set -Eeuo pipefail
 source "$(dirname "$0")/lib.sh"
 stage_install "$1"
 

@@ -1,5 +1,8 @@
-# Shared by the packaging tests: a private scratch folder and a staged install.
-set -euo pipefail
+# Shared by the packaging tests: a private scratch folder, removed on any exit, a staged
+# install, and a message for a step that fails without one of its own.
+set -Eeuo pipefail
+unexpected_failure() { echo "FAIL: ${BASH_SOURCE[1]##*/} line $1: '$BASH_COMMAND' failed" >&2; }
+trap 'unexpected_failure $LINENO' ERR
 
 app_id=${TUNEWELL_APP_ID:?is set by ctest, from CMake}
 

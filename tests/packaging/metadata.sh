@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installed desktop entry and AppStream metadata pass their validators, and point at the
 # program, icon and entry that are really installed, with the project's version.
+set -Eeuo pipefail
 source "$(dirname "$0")/lib.sh"
 version="$2"
 stage_install "$1"
@@ -25,9 +26,13 @@ for size in 16x16 32x32 48x48; do
     [ -f "$stage/share/icons/hicolor/$size/apps/$(key Icon).png" ] || fail "no $size icon named $(key Icon)"
 done
 
-python3 - "$metainfo" "$app_id" "$version" <<'PY' || fail "metainfo does not match the install"
+# The release is dated like the changelog's latest entry.
+stamp=$(zcat "$stage/share/doc/tunewell/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Timestamp) ||
+    fail "cannot read the installed changelog's date"
+released=$(date -u -d "@$stamp" +%F)
+python3 - "$metainfo" "$app_id" "$version" "$released" <<'PY' || fail "metainfo does not match the install"
 import sys, xml.etree.ElementTree as ET
-path, app_id, version = sys.argv[1:]
+path, app_id, version, released = sys.argv[1:]
 root = ET.parse(path).getroot()
 problems = []
 if root.findtext("id") != app_id:
@@ -37,6 +42,9 @@ if root.findtext("launchable[@type='desktop-id']") != app_id + ".desktop":
 releases = [r.get("version") for r in root.iter("release")]
 if releases[:1] != [version]:
     problems.append(f"newest release {releases[:1]!r}, not {version!r}")
+dates = [r.get("date") for r in root.iter("release")]
+if dates[:1] != [released]:
+    problems.append(f"newest release dated {dates[:1]!r}, the changelog {released!r}")
 for p in problems:
     print("metainfo:", p, file=sys.stderr)
 sys.exit(1 if problems else 0)

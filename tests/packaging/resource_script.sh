@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The generated Windows resource script compiles, and the compiled resources carry the
 # version as Windows reads it: four numbers without the text's leading zeros, and the text.
+set -Eeuo pipefail
 source "$(dirname "$0")/lib.sh"
 rc="$1/packaging/tunewell.rc"
 version="$2"
