@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "user.h"
-#include "window/accessibility.h"
+#include "window/accessible_factory.h"
+#include "window/accessible_line_edit.h"
+#include "window/announcer.h"
 #include "window_fixture.h"
 
 using namespace tunewell;
@@ -60,6 +62,7 @@ private:
 
 void AccessibilityTest::initTestCase() {
     ApplyDialogLook();
+    InstallAccessibility();
 }
 
 void AccessibilityTest::init() {
@@ -260,10 +263,8 @@ void AccessibilityTest::focusChangesTellNoSelection_data() {
     QTest::newRow("air filter") << "cmbAF" << "K&N Pods" << "txtJets";
 }
 
-// Qt's line edit selects all on Tab and deselects on leaving; the reader hears of neither
-// (the offscreen platform has no bridge to show that), so a field left answers with the
-// selection the reader last heard, or its next look read "Text unselected.". The field still
-// selects and deselects for the eye.
+// The focus selection filter (window/focus_selection_filter.h) keeps the selection of Tab and
+// leaving from the reader; the field still selects and deselects for the eye.
 void AccessibilityTest::focusChangesTellNoSelection() {
     QFETCH(QString, stop);
     QFETCH(QString, text);

@@ -1,0 +1,39 @@
+#include "window/accessible_factory.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "window/accessible_line_edit.h"
+#include "window/accessible_radio_button.h"
+#include "window/announcer.h"
+#include "window/focus_selection_filter.h"
+#include "window/frmcalculator.h"
+
+namespace tunewell {
+
+namespace {
+
+QAccessibleInterface* CalculatorFactory(const QString&, QObject* object) {
+    return AccessibleFor(frmCalculator::staticMetaObject, object);
+}
+
+}  // namespace
+
+QAccessibleInterface* AccessibleFor(const QMetaObject& windowClass, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (object->metaObject() == &windowClass) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) return new AccessibleLineEdit(edit);
+    if (auto* button = qobject_cast<QRadioButton*>(object)) return new AccessibleRadioButton(button);
+    if (qobject_cast<Announcer*>(object)) return new QAccessibleWidget(widget, QAccessible::Notification);
+    return nullptr;
+}
+
+void InstallAccessibility() {
+    QAccessible::installFactory(CalculatorFactory);  // once: Qt skips a factory it has
+    InstallFocusSelectionFilter();
+}
+
+}  // namespace tunewell
