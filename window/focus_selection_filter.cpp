@@ -20,15 +20,25 @@ bool FromFocusChange(const QAccessibleEvent& event) {
     return edit && !HoldsReportedFocus(*edit);
 }
 
+// With no handler before it, an event goes to the platform's bridge, which only Qt reaches: so
+// through Qt again with none installed, then whatever was installed back in place. Qt then
+// updates a table's cached cells for a model change a second time, which only shifts header
+// cells, and the window's lists have none.
+void ToPlatform(QAccessibleEvent* event) {
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    // One installed meanwhile, by whatever the event set off, stays.
+    if (const QAccessible::UpdateHandler meanwhile = QAccessible::installUpdateHandler(installed))
+        QAccessible::installUpdateHandler(meanwhile);
+}
+
 void FilterUpdate(QAccessibleEvent* event) {
     if (event->type() == QAccessible::Focus) reportedFocus = event->object();
     if (FromFocusChange(*event)) return;
-    // Through Qt again with the handler before in place: with none, it goes to the platform.
-    // Qt then updates a table's cached cells for a model change a second time, which only
-    // shifts header cells, and the window's lists have none.
-    QAccessible::installUpdateHandler(forwardedTo);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(FilterUpdate);
+    if (forwardedTo)
+        forwardedTo(event);
+    else
+        ToPlatform(event);
 }
 
 }  // namespace
@@ -38,8 +48,13 @@ bool HoldsReportedFocus(const QLineEdit& edit) {
 }
 
 void InstallFocusSelectionFilter() {
-    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(FilterUpdate);
-    if (before != FilterUpdate) forwardedTo = before;
+    // Once: installed again it would stand in front of itself, or of a handler installed
+    // after it, and lose that handler's place.
+    static const bool installed = [] {
+        forwardedTo = QAccessible::installUpdateHandler(FilterUpdate);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 }  // namespace tunewell

@@ -33,6 +33,39 @@ protected:
     }
 };
 
+// What reached the platform's bridge, which the offscreen platform lacks: this stands in for
+// it, installed before the window's hooks as the bridge is.
+std::vector<std::pair<QAccessible::Event, QObject*>>& BridgeHeard() {
+    static std::vector<std::pair<QAccessible::Event, QObject*>> heard;
+    return heard;
+}
+void Bridge(QAccessibleEvent* event) {
+    BridgeHeard().emplace_back(event->type(), event->object());
+}
+
+// A handler installed after the window's, as Qt's autotests and other tools install one: it
+// records each event and hands it on to the one it found.
+QAccessible::UpdateHandler& LaterFound() {
+    static QAccessible::UpdateHandler found = nullptr;
+    return found;
+}
+std::vector<QAccessible::Event>& LaterHeard() {
+    static std::vector<QAccessible::Event> heard;
+    return heard;
+}
+void Later(QAccessibleEvent* event) {
+    LaterHeard().push_back(event->type());
+    if (LaterFound()) LaterFound()(event);
+}
+
+// What Qt does with an event while a screen reader listens: hands it to the handler installed
+// now. The offscreen platform never listens, so Qt itself hands on nothing.
+void Deliver(QAccessibleEvent&& event) {
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(installed);
+    if (installed) installed(&event);
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -52,6 +85,8 @@ private slots:
     void newResultIsToldWithoutMovingFocus();
     void focusChangesTellNoSelection_data();
     void focusChangesTellNoSelection();
+    void focusSelectionFilterDropsOnlyWhatFocusChangesSelect();
+    void handlerInstalledLaterHearsEveryEvent();
 
 private:
     QAccessibleInterface* face(QWidget* widget) const { return QAccessible::queryAccessibleInterface(widget); }
@@ -62,6 +97,7 @@ private:
 
 void AccessibilityTest::initTestCase() {
     ApplyDialogLook();
+    QAccessible::installUpdateHandler(Bridge);
     InstallAccessibility();
 }
 
@@ -303,6 +339,56 @@ void AccessibilityTest::focusChangesTellNoSelection() {
     QTest::keyClick(from, Qt::Key_Tab);
     QTest::keyClick(target, Qt::Key_End);
     QCOMPARE(heard(), std::tuple(0, 0, 0));
+}
+
+// Qt reports the selection that Tab and leaving make before the focus change itself; only
+// those are kept from the bridge, and every other event reaches it.
+void AccessibilityTest::focusSelectionFilterDropsOnlyWhatFocusChangesSelect() {
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit* field = result();
+    QWidget* button = Control(*window, "cmdCalculate");
+    QLineEdit* list = Control<QComboBox>(*window, "cmbAF")->lineEdit();
+    button->setFocus(Qt::TabFocusReason);
+    Deliver(QAccessibleEvent(button, QAccessible::Focus));
+    BridgeHeard().clear();
+
+    field->setFocus(Qt::TabFocusReason);
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 3));  // selected on entering
+    Deliver(QAccessibleTextCursorEvent(field, 3));
+    Deliver(QAccessibleEvent(field, QAccessible::Focus));
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 2));  // the user's own
+    Deliver(QAccessibleTextCursorEvent(field, 2));
+    Deliver(QAccessibleTextSelectionEvent(list, 0, 0));   // a field without the focus
+    Deliver(QAccessibleEvent(list, QAccessible::NameChanged));
+    button->setFocus(Qt::TabFocusReason);
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 0));  // deselected on leaving
+    Deliver(QAccessibleEvent(button, QAccessible::Focus));
+
+    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{
+        {QAccessible::Focus, field},
+        {QAccessible::TextSelectionChanged, field},
+        {QAccessible::TextCaretMoved, field},
+        {QAccessible::NameChanged, list},
+        {QAccessible::Focus, button},
+    };
+    QCOMPARE(BridgeHeard(), wanted);
+}
+
+// A handler installed after the filter keeps its place and hears every event, and the filter
+// still hands on what it is given.
+void AccessibilityTest::handlerInstalledLaterHearsEveryEvent() {
+    QWidget* button = Control(*window, "cmdCalculate");
+    LaterHeard().clear();
+    BridgeHeard().clear();
+    LaterFound() = QAccessible::installUpdateHandler(Later);
+    for (int round = 0; round < 3; ++round) {
+        Deliver(QAccessibleEvent(button, QAccessible::Focus));
+        Deliver(QAccessibleEvent(button, QAccessible::NameChanged));
+    }
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(LaterFound());
+    QVERIFY(installed == &Later);
+    QCOMPARE(LaterHeard().size(), 6u);
+    QCOMPARE(BridgeHeard().size(), 6u);
 }
 
 QTEST_MAIN(AccessibilityTest)
