@@ -47,12 +47,22 @@ QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> AccessibleRadioBu
     return all;
 }
 
+QRect AccessibleRadioButton::rect() const {
+    if (!widget()->isVisible()) return {};
+    return {widget()->mapToGlobal(QPoint(0, 0)), widget()->size()};
+}
+
 QStringList AccessibleRadioButton::actionNames() const {
-    return {toggleAction()};
+    if (!widget()->isEnabled()) return {};
+    return QStringList{toggleAction()} + QAccessibleWidget::actionNames();
 }
 
 void AccessibleRadioButton::doAction(const QString& actionName) {
-    if (actionName == toggleAction() || actionName == pressAction()) button()->click();
+    if (!actionNames().contains(actionName)) return;
+    if (actionName == toggleAction())
+        button()->click();  // as a click does: checked, and the window hears of it
+    else
+        QAccessibleWidget::doAction(actionName);
 }
 
 }  // namespace tunewell

@@ -81,6 +81,8 @@ private slots:
     void everyTextFieldReadsWhole();
     void charactersStandWhereTheyAreDrawn();
     void radioButtonsReadByTheirOwnCaption();
+    void radioButtonsReachWholeBoxes();
+    void radioButtonsDoTheActionsTheyList();
     void newResultIsToldWithoutMovingFocus_data();
     void newResultIsToldWithoutMovingFocus();
     void focusChangesTellNoSelection_data();
@@ -255,6 +257,47 @@ void AccessibilityTest::radioButtonsReadByTheirOwnCaption() {
     }
     // The group itself still reads by its title, once.
     QCOMPARE(face(Control(*window, "fraNeedles"))->text(QAccessible::Name), QStringLiteral("Needles"));
+}
+
+// The box a screen reader or an automation tool clicks the middle of is the button's own, as a
+// click anywhere in it answers; Qt's own reported only the ring and the caption's text.
+void AccessibilityTest::radioButtonsReachWholeBoxes() {
+    for (int group = 1; group <= 6; ++group) {
+        for (int index = 0; QAbstractButton* button = Group(*window, group)->button(index); ++index) {
+            const QRect box(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QCOMPARE(face(button)->rect(), box);
+        }
+    }
+    QAbstractButton* hidden = Option(*window, 2, 1);
+    hidden->hide();
+    QCOMPARE(face(hidden)->rect(), QRect());
+}
+
+void AccessibilityTest::radioButtonsDoTheActionsTheyList() {
+    using Actions = QAccessibleActionInterface;
+    QAbstractButton* button = Option(*window, 3, 2);
+    QAccessibleActionInterface* actions = face(button)->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), (QStringList{Actions::toggleAction(), Actions::setFocusAction()}));
+
+    // One that is not listed does nothing.
+    for (const QString& unlisted : {Actions::pressAction(), Actions::showMenuAction(), QStringList{}.value(0)}) {
+        actions->doAction(unlisted);
+        QVERIFY2(!button->isChecked(), qPrintable(unlisted));
+    }
+    actions->doAction(Actions::setFocusAction());
+    QCOMPARE(QApplication::focusWidget(), button);
+    QVERIFY(!button->isChecked());
+    actions->doAction(Actions::toggleAction());
+    QVERIFY(button->isChecked());
+    QCOMPARE(Group(*window, 3)->checkedId(), 2);
+
+    // A disabled button lists none and does none.
+    QAbstractButton* other = Option(*window, 3, 0);
+    other->setEnabled(false);
+    QCOMPARE(face(other)->actionInterface()->actionNames(), QStringList());
+    face(other)->actionInterface()->doAction(Actions::toggleAction());
+    QVERIFY(!other->isChecked());
 }
 
 void AccessibilityTest::newResultIsToldWithoutMovingFocus_data() {
