@@ -7,6 +7,8 @@
 #   screen_reader.sh CASE TUNEWELL PYTHON   (PYTHON: the one Orca runs on)
 #   CASE tab-round  each stop once round, spoken once; the result after Calculate and Reset
 #        keyboard   Enter on a focused button and the radio groups after Reset
+#        orca-ends  Orca killed at a random moment of its start: the test must fail, naming Orca
+#                   and its status (ctest wants that line)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -49,31 +51,21 @@ wait_until --while "$speechd" "$start_seconds" test -S "$socket" || status=$?
 env -i "${e2e_env[@]}" setsid openbox >"$e2e_work/openbox.log" 2>&1 &
 e2e_pids+=("-$!")
 
-# Orca refuses to start while any Orca of the same user runs on the machine, which it asks
-# pgrep; each test has a session of its own and may run beside another, so this Orca hears of
-# none.
-mkdir -p "$e2e_work/bin"
-printf '#!/bin/sh\nexit 1\n' >"$e2e_work/bin/pgrep"
-chmod +x "$e2e_work/bin/pgrep"
-orca_env=("${e2e_env[@]}" PATH="$e2e_work/bin:$PATH")
-
-# Orca writes its log through a buffered file; line buffering lets the test read each line
-# as soon as Orca has spoken it.
+# Orca of this test alone, beside any other on the machine (orca_private.py tells how).
 speech_log=$e2e_work/orca-debug.out
-env -i "${orca_env[@]}" setsid "$python" -c '
-import builtins, runpy, sys
-log = sys.argv[1]
-plain_open = builtins.open
-def line_buffered(file, mode="r", *args, **kwargs):
-    if file == log:
-        return plain_open(file, mode, 1, encoding="utf-8")
-    return plain_open(file, mode, *args, **kwargs)
-builtins.open = line_buffered
-sys.argv = ["orca", "--debug-file", log]
-runpy.run_path("/usr/bin/orca", run_name="__main__")
-' "$speech_log" >"$e2e_work/orca.log" 2>&1 &
+env -i "${e2e_env[@]}" setsid "$python" "$(dirname "${BASH_SOURCE[0]}")/orca_private.py" "$speech_log" \
+    >"$e2e_work/orca.log" 2>&1 &
 orca=$!
 e2e_pids+=("-$orca")
+app=""
+
+# Fails the test once PID, WHO, has ended, with its exit status (128 + N: killed by signal N).
+fail_if_ended() {
+    local pid=$1 who=$2 status=0
+    e2e_running "$pid" && return 0
+    wait "$pid" 2>/dev/null || status=$?
+    e2e_fail "$who ended (status $status) while the test listened"
+}
 
 # What Orca has spoken so far, one utterance a line, without its echo of the keys pressed
 # (which ends in a space, as "tab ").
@@ -82,30 +74,30 @@ spoken() {
 }
 spoken_count() { spoken | wc -l; }
 
-# Waits until Orca has said a line matching the regex WANT after line MARK, then until it has
-# been quiet for a moment; prints what it said after MARK.
+# Waits up to SECONDS (speech_seconds by default) until Orca has said a line matching the
+# regex WANT after line MARK, then until it has been quiet for a moment; sets heard to what it
+# said after MARK. Runs in this shell, not a subshell, so that an ended process's status can
+# be had.
 heard_after() {
-    local mark=$1 want=$2 what=$3 said="" count last changed
+    local mark=$1 want=$2 what=$3 seconds=${4:-$speech_seconds} count last changed
+    heard=""
     last=$(spoken_count)
     changed=${EPOCHREALTIME//[!0-9]/}
     # One look, run by wait_until in this shell: true once WANT has been said and nothing new
-    # for quiet_seconds since.
+    # for quiet_seconds since. Until the program is started, Orca alone is watched.
     said_then_quiet() {
-        e2e_running "$orca" || e2e_fail "Orca ended while the test listened"
-        e2e_running "$app" || e2e_fail "the program ended while the test listened"
-        said=$(spoken | tail -n +"$((mark + 1))")
+        fail_if_ended "$orca" Orca
+        [ -z "$app" ] || fail_if_ended "$app" "the program"
+        heard=$(spoken | tail -n +"$((mark + 1))")
         count=$(spoken_count)
         [ "$count" -eq "$last" ] || { last=$count changed=${EPOCHREALTIME//[!0-9]/}; }
-        grep -Eq -- "$want" <<<"$said" &&
+        grep -Eq -- "$want" <<<"$heard" &&
             ((${EPOCHREALTIME//[!0-9]/} - changed >= quiet_seconds * 1000000))
     }
-    if wait_until "$speech_seconds" said_then_quiet; then
-        printf '%s\n' "$said"
-        return 0
-    fi
+    wait_until "$seconds" said_then_quiet && return 0
     e2e_log "Orca said after $what:"
-    printf '    %s\n' "$said" >&2
-    e2e_fail "Orca did not say /$want/ within $speech_seconds s after $what"
+    printf '    %s\n' "$heard" >&2
+    e2e_fail "Orca did not say /$want/ within $seconds s after $what"
 }
 
 # press KEY WANT [ONCE...]: presses KEY and wants Orca to say a line matching WANT, and each
@@ -115,7 +107,8 @@ press() {
     shift 2
     mark=$(spoken_count)
     env -i "${e2e_env[@]}" timeout 10 xdotool key --clearmodifiers "$key" || e2e_fail "xdotool could not press $key"
-    said=$(heard_after "$mark" "$want" "$key")
+    heard_after "$mark" "$want" "$key"
+    said=$heard
     e2e_log "$key: $(paste -sd '|' <<<"$said")"
     for once in "$@"; do
         times=$(grep -oF -- "$once" <<<"$said" | wc -l)
@@ -140,14 +133,27 @@ type_keys() {
     done
 }
 
+if [ "$case_name" = orca-ends ]; then
+    # Killed after a random number of lines of its log, from none to about as many as it
+    # writes before its greeting (178 here), and at the latest as it greets.
+    lines=$((RANDOM % 180))
+    time_to_kill() { [ "$(wc -l <"$speech_log" 2>/dev/null || echo 0)" -ge "$lines" ] || spoken | grep -q '^Screen reader on'; }
+    (
+        wait_until "$start_seconds" time_to_kill || true
+        e2e_log "killing Orca at line $(wc -l <"$speech_log" 2>/dev/null || echo 0) of its log$(spoken | grep -q '^Screen reader on' && echo ', as it greets')"
+        kill -KILL "$orca" 2>/dev/null || true
+    ) &
+    e2e_pids+=("$!")
+fi
+
 # Orca is ready once it has greeted; the program then starts under it, as on a desktop where
 # the screen reader runs first.
-app=$orca
-heard_after 0 '^Screen reader on' "Orca's start" >/dev/null
+heard_after 0 '^Screen reader on' "Orca's start" "$start_seconds"
+[ "$case_name" != orca-ends ] || e2e_fail "Orca was heard starting, though it was to be killed in its start"
 env -i "${e2e_env[@]}" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
 app=$!
 e2e_pids+=("$app")
-heard_after "$(spoken_count)" '^Calculate push button' "the window's start" >/dev/null
+heard_after "$(spoken_count)" '^Calculate push button' "the window's start" "$start_seconds"
 
 result="Recommended Main Jet Size"
 case "$case_name" in
