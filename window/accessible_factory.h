@@ -14,8 +14,9 @@ namespace tunewell {
 QAccessibleInterface* AccessibleFor(const QMetaObject& windowClass, QObject* object);
 
 // Installs the window's process-wide accessibility hooks: the factory above, for the
-// calculator window, and the focus selection filter (window/focus_selection_filter.h). Call
-// once, beside ApplyDialogLook, before any widget exists; calling it again does nothing.
+// calculator window, and the update filters (window/focus_selection_filter.h,
+// window/popup_choice_filter.h). Call it beside ApplyDialogLook, before any widget exists;
+// calling it again does nothing.
 void InstallAccessibility();
 
 }  // namespace tunewell

@@ -1,5 +1,6 @@
 #include "window/accessible_line_edit.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "window/focus_selection_filter.h"
 
 namespace tunewell {
 
@@ -84,27 +84,29 @@ QAccessible::State AccessibleLineEdit::state() const {
     return state;
 }
 
+QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> AccessibleLineEdit::relations(
+    QAccessible::Relation match) const {
+    auto all = QAccessibleWidget::relations(match);
+    if (auto* box = qobject_cast<QComboBox*>(edit()->parentWidget()); box && (match & QAccessible::Label)) {
+        if (QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box))
+            all += list->relations(QAccessible::Label);
+    }
+    return all;
+}
+
 void* AccessibleLineEdit::interface_cast(QAccessible::InterfaceType t) {
     if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
 }
 
-// A field that does not hold the focus and shows no selection answers with the selection it
-// last told: the reader heard nothing of the deselection on leaving, and would otherwise take
-// it for the user's, as "Text unselected.", at its next look.
-AccessibleLineEdit::Selection AccessibleLineEdit::toldSelection() const {
-    const Selection live =
-        edit()->hasSelectedText() ? Selection{edit()->selectionStart(), edit()->selectionEnd()} : Selection{};
-    const bool holding = HoldsReportedFocus(*edit());
-    if (holding) told = live;
-    if (holding || live.start != live.end) return live;
-    const int length = characterCount();
-    return {std::min(told.start, length), std::min(told.end, length)};
+AccessibleLineEdit::Selection AccessibleLineEdit::shownSelection() const {
+    if (!edit()->hasSelectedText()) return {};
+    return {edit()->selectionStart(), edit()->selectionEnd()};
 }
 
 void AccessibleLineEdit::selection(int selectionIndex, int* startOffset, int* endOffset) const {
-    const Selection selected = toldSelection();
+    const Selection selected = shownSelection();
     if (selectionIndex != 0 || selected.start == selected.end) {
         *startOffset = *endOffset = 0;
         return;
@@ -114,7 +116,7 @@ void AccessibleLineEdit::selection(int selectionIndex, int* startOffset, int* en
 }
 
 int AccessibleLineEdit::selectionCount() const {
-    const Selection selected = toldSelection();
+    const Selection selected = shownSelection();
     return selected.start != selected.end ? 1 : 0;
 }
 

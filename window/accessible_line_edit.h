@@ -26,6 +26,8 @@ public:
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;
     QAccessible::State state() const override;
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match = QAccessible::AllRelations) const override;
     void* interface_cast(QAccessible::InterfaceType t) override;
 
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
@@ -59,12 +61,10 @@ private:
     };
 
     QLineEdit* edit() const;
-    Selection toldSelection() const;
+    Selection shownSelection() const;
     // -1 before, 0 at, 1 after the item that holds offset.
     QString item(int which, int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                  int* endOffset) const;
-
-    mutable Selection told;  // what a reader was last told, while the field held the focus
 };
 
 }  // namespace tunewell

@@ -7,6 +7,7 @@
 #   screen_reader.sh CASE TUNEWELL PYTHON   (PYTHON: the one Orca runs on)
 #   CASE tab-round  each stop once round, spoken once; the result after Calculate and Reset
 #        keyboard   Enter on a focused button and the radio groups after Reset
+#        review     where-am-I and flat review in the lists, and an entry chosen from an open list
 #        orca-ends  Orca killed at a random moment of its start: the test must fail, naming Orca
 #                   and its status (ctest wants that line)
 set -euo pipefail
@@ -70,7 +71,7 @@ fail_if_ended() {
 # What Orca has spoken so far, one utterance a line, without its echo of the keys pressed
 # (which ends in a space, as "tab ").
 spoken() {
-    sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\\(.*\\)'[ ]*{.*}$/\\1/p" "$speech_log" 2>/dev/null | grep -v ' $' || true
+    sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\\(.*\\)'[ ]*\\[\\?{.*}\\]\\?$/\\1/p" "$speech_log" 2>/dev/null | grep -v ' $' || true
 }
 spoken_count() { spoken | wc -l; }
 
@@ -123,6 +124,11 @@ value_once() {
     local times
     times=$(grep -Ec -- "^$1( selected)?\.?\$" <<<"$last_said" || true)
     [ "$times" -eq 1 ] || e2e_fail "Orca said the value '$1' $times times: $(paste -sd '|' <<<"$last_said")"
+}
+
+# not_said TEXT: Orca did not say TEXT (a regex, any case) after the last press.
+not_said() {
+    ! grep -Eiq -- "$1" <<<"$last_said" || e2e_fail "Orca said /$1/: $(paste -sd '|' <<<"$last_said")"
 }
 
 # Sends KEY... as typed, with nothing to wait for: Orca only echoes the keys.
@@ -217,6 +223,38 @@ keyboard)
     grep -q '^selected radio button' <<<"$last_said" || e2e_fail "Tab after Reset landed on a clear button in Needles"
     press Tab '^Pilot Jets panel' "Pilot Jets" "42."
     grep -q '^selected radio button' <<<"$last_said" || e2e_fail "Tab after Reset landed on a clear button in Pilot Jets"
+    ;;
+review)
+    # Orca's review commands in a list (its desktop layout: where-am-I KP_Enter, flat review
+    # KP_Up for the line) give that list's label and text, never the result box's number,
+    # which Orca heard selected on the way.
+    press Tab '^Reset push button' Reset
+    press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    press Tab '^Condition of Stock/TOR Pipes panel'
+    press Tab "^120 selected\\.\$" "$result"
+    press Tab '^Type of Air Filtration editable combo box' "Type of Air Filtration"
+    type_keys F o a m
+    press KP_Enter '^Foam\.$' "Type of Air Filtration" Foam
+    not_said 120
+    # Back in, flat review's line holds the list: its text, not the number.
+    press shift+Tab "^120 selected\\.\$"
+    press Tab '^Type of Air Filtration editable combo box' "Type of Air Filtration"
+    press KP_Up 'Foam' Foam
+    not_said 120
+    # An entry chosen from the open list is said once, and nothing as unselected.
+    press alt+Down '^List with 7 items'
+    press Down '^UNI Single Filter' "UNI Single Filter"
+    press Return '^UNI Single Filter\.$' "UNI Single Filter"
+    not_said unselected
+    press KP_Enter '^UNI Single Filter\.$' "Type of Air Filtration" "UNI Single Filter"
+    not_said 120
+    # The other list, after typing, the same.
+    press shift+Tab "^120 selected\\.\$"
+    press shift+Tab '^Condition of Stock/TOR Pipes panel'
+    press shift+Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    type_keys V a n c e
+    press KP_Enter '^Vance\.$' "Brand of Pipes" Vance
+    not_said 120
     ;;
 *) e2e_fail "unknown case '$case_name'" ;;
 esac

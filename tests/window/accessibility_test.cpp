@@ -2,7 +2,9 @@
 // query, the radio buttons' names and relations, and the result told after Calculate and Reset.
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QGroupBox>
+#include <QKeySequence>
 
 #include <cstdlib>
 #include <tuple>
@@ -89,6 +91,8 @@ private slots:
     void focusChangesTellNoSelection();
     void focusSelectionFilterDropsOnlyWhatFocusChangesSelect();
     void handlerInstalledLaterHearsEveryEvent();
+    void popupChoiceIsToldOnce();
+    void listsReadByTheirLabel();
 
 private:
     QAccessibleInterface* face(QWidget* widget) const { return QAccessible::queryAccessibleInterface(widget); }
@@ -370,10 +374,12 @@ void AccessibilityTest::focusChangesTellNoSelection() {
     QTest::keyClick(target, Qt::Key_Left, Qt::ShiftModifier);
     QCOMPARE(heard(), std::tuple(1, 0, length - 1));
 
+    // Left, it reports no selection, as it shows none: a reader that walks the window's
+    // selected text (Orca's where-am-I) finds none there.
     QTest::keyClick(target, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), from);
     QVERIFY(!field->hasSelectedText());
-    QCOMPARE(heard(), std::tuple(1, 0, length - 1));
+    QCOMPARE(heard(), std::tuple(0, 0, 0));
     // A selection made while it is left is told as it stands.
     field->setSelection(1, 1);
     QCOMPARE(heard(), std::tuple(1, 1, 2));
@@ -432,6 +438,82 @@ void AccessibilityTest::handlerInstalledLaterHearsEveryEvent() {
     QVERIFY(installed == &Later);
     QCOMPARE(LaterHeard().size(), 6u);
     QCOMPARE(BridgeHeard().size(), 6u);
+}
+
+// Qt's combo box sets its field's text after a choice from its open list, once the focus is
+// back, and again a moment later; a reader heard of it after it had read the list at the
+// focus, and said the entry twice. What the user types after, and a change while the focus is
+// anywhere else, is told.
+void AccessibilityTest::popupChoiceIsToldOnce() {
+    auto* box = Control<QComboBox>(*window, "cmbAF");
+    QLineEdit* field = box->lineEdit();
+    QLineEdit* other = Control<QComboBox>(*window, "cmbPipes")->lineEdit();
+    const auto set = [](QLineEdit* edit, const char* from, const char* to) {
+        Deliver(QAccessibleTextUpdateEvent(edit, 0, QString::fromLatin1(from), QString::fromLatin1(to)));
+    };
+    Deliver(QAccessibleEvent(box, QAccessible::Focus));
+    set(field, "", "F");  // typed
+    Deliver(QAccessibleEvent(box->view(), QAccessible::Focus));
+    set(other, "Vance", "Vance Hines");  // another list's
+    BridgeHeard().clear();
+    Deliver(QAccessibleEvent(box, QAccessible::Focus));
+    set(field, "F", "Foam");  // the choice
+    set(field, "Foam", "Foam");  // again, unchanged
+    set(field, "Foam", "Foams");  // typed after
+    Deliver(QAccessibleTextInsertEvent(field, 5, QStringLiteral("!")));
+
+    using A = QAccessible;
+    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{
+        {A::Focus, box}, {A::TextUpdated, field}, {A::TextInserted, field}};
+    QCOMPARE(BridgeHeard(), wanted);
+}
+
+// Qt 6.4 named a list by what was typed in it, and advertised Down, which changes a closed
+// list's value, as the key that opens it.
+void AccessibilityTest::listsReadByTheirLabel() {
+    const std::pair<const char*, QString> lists[] = {{"cmbPipes", QStringLiteral("Brand of Pipes")},
+                                                     {"cmbAF", QStringLiteral("Type of Air Filtration")}};
+    for (const auto& [name, label] : lists) {
+        auto* box = Control<QComboBox>(*window, name);
+        QAccessibleInterface* list = face(box);
+        QCOMPARE(list->role(), QAccessible::ComboBox);
+        for (const QString& typed : {QString(), QStringLiteral("Foam"), box->itemText(1)}) {
+            box->setEditText(typed);
+            QCOMPARE(list->text(QAccessible::Name), label);
+            QCOMPARE(list->text(QAccessible::Value), typed);
+            // Its text is its field's, so a reader reviewing the window reads what it shows.
+            QVERIFY(list->textInterface());
+            QCOMPARE(list->textInterface()->text(0, -1), typed);
+        }
+        // The popup list and the field, as in Qt's.
+        QCOMPARE(list->childCount(), 2);
+        QCOMPARE(list->child(0)->object(), box->view());
+        QCOMPARE(list->child(1)->object(), box->lineEdit());
+        QCOMPARE(list->indexOfChild(list->child(1)), 1);
+        QCOMPARE(list->focusChild()->object(), box->lineEdit());
+        const QPoint inField = box->lineEdit()->mapToGlobal(box->lineEdit()->rect().center());
+        QCOMPARE(list->childAt(inField.x(), inField.y())->object(), box->lineEdit());
+        // The field reads by the list's label where a reader asks the field itself.
+        bool labelled = false;
+        for (const auto& [other, relation] : face(box->lineEdit())->relations(QAccessible::Label))
+            labelled = labelled || other->text(QAccessible::Name) == label;
+        QVERIFY2(labelled, name);
+
+        QAccessibleActionInterface* actions = list->actionInterface();
+        const QString altDown = QKeySequence(Qt::ALT | Qt::Key_Down).toString(QKeySequence::NativeText);
+        QCOMPARE(list->text(QAccessible::Accelerator), altDown);
+        for (const QString& action : actions->actionNames())
+            QCOMPARE(actions->keyBindingsForAction(action), QStringList{altDown});
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        QVERIFY(!list->state().expanded);
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY(box->view()->isVisible());
+        QVERIFY(list->state().expanded);
+        actions->doAction(QAccessibleActionInterface::toggleAction());  // not one of its own
+        QVERIFY(box->view()->isVisible());
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!box->view()->isVisible());
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)
