@@ -6,6 +6,7 @@
 
 #include "app/start_failure.h"
 #include "app/version.h"
+#include "window/accessible_factory.h"
 #include "window/dialog_look.h"
 #include "window/resources.h"
 
@@ -25,6 +26,7 @@ Application::Application(int& argc, char** argv, const CommandLine& command)
     // Only a style the user names on the command line replaces Fusion, not one a desktop
     // imposes through QT_STYLE_OVERRIDE: the layout's metrics are Fusion's.
     ApplyDialogLook(QString::fromStdString(command.style));
+    InstallAccessibility();
     QApplication::setWindowIcon(ProgramIcon());
 }
 

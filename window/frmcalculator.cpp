@@ -1,6 +1,5 @@
 #include "window/frmcalculator.h"
 
-#include <QAccessible>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,7 +13,7 @@
 #include <utility>
 
 #include "rules/vocabulary.h"
-#include "window/accessibility.h"
+#include "window/announcer.h"
 #include "window/dialog_look.h"
 #include "window/keyboard.h"
 #include "window/resources.h"
@@ -58,10 +57,6 @@ QStringList ListTexts(const std::array<Row, N>& rows) {
     return texts;
 }
 
-QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
-    return AccessibleFor(frmCalculator::staticMetaObject, object);
-}
-
 }  // namespace
 
 // Windows keeps a fixed size only for a window with a dialog frame; other systems ignore the hint.
@@ -69,8 +64,6 @@ frmCalculator::frmCalculator(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::frmCalculator>()) {
-    QAccessible::installFactory(AccessibleFactory);  // installed once, however many windows
-    InstallFocusSelectionFilter();
     // The window's own, not the application's: qt6ct and other platform themes set the
     // application font after the window is up, and the fixed layout has room for this one only.
     setFont(DialogFont());

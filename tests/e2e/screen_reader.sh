@@ -7,6 +7,9 @@
 #   screen_reader.sh CASE TUNEWELL PYTHON   (PYTHON: the one Orca runs on)
 #   CASE tab-round  each stop once round, spoken once; the result after Calculate and Reset
 #        keyboard   Enter on a focused button and the radio groups after Reset
+#        review     where-am-I and flat review in the lists, and an entry chosen from an open list
+#        orca-ends  Orca killed at a random moment of its start: the test must fail, naming Orca
+#                   and its status (ctest wants that line)
 set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -49,63 +52,53 @@ wait_until --while "$speechd" "$start_seconds" test -S "$socket" || status=$?
 env -i "${e2e_env[@]}" setsid openbox >"$e2e_work/openbox.log" 2>&1 &
 e2e_pids+=("-$!")
 
-# Orca refuses to start while any Orca of the same user runs on the machine, which it asks
-# pgrep; each test has a session of its own and may run beside another, so this Orca hears of
-# none.
-mkdir -p "$e2e_work/bin"
-printf '#!/bin/sh\nexit 1\n' >"$e2e_work/bin/pgrep"
-chmod +x "$e2e_work/bin/pgrep"
-orca_env=("${e2e_env[@]}" PATH="$e2e_work/bin:$PATH")
-
-# Orca writes its log through a buffered file; line buffering lets the test read each line
-# as soon as Orca has spoken it.
+# Orca of this test alone, beside any other on the machine (orca_private.py tells how).
 speech_log=$e2e_work/orca-debug.out
-env -i "${orca_env[@]}" setsid "$python" -c '
-import builtins, runpy, sys
-log = sys.argv[1]
-plain_open = builtins.open
-def line_buffered(file, mode="r", *args, **kwargs):
-    if file == log:
-        return plain_open(file, mode, 1, encoding="utf-8")
-    return plain_open(file, mode, *args, **kwargs)
-builtins.open = line_buffered
-sys.argv = ["orca", "--debug-file", log]
-runpy.run_path("/usr/bin/orca", run_name="__main__")
-' "$speech_log" >"$e2e_work/orca.log" 2>&1 &
+env -i "${e2e_env[@]}" setsid "$python" "$(dirname "${BASH_SOURCE[0]}")/orca_private.py" "$speech_log" \
+    >"$e2e_work/orca.log" 2>&1 &
 orca=$!
 e2e_pids+=("-$orca")
+app=""
+
+# Fails the test once PID, WHO, has ended, with its exit status (128 + N: killed by signal N).
+fail_if_ended() {
+    local pid=$1 who=$2 status=0
+    e2e_running "$pid" && return 0
+    wait "$pid" 2>/dev/null || status=$?
+    e2e_fail "$who ended (status $status) while the test listened"
+}
 
 # What Orca has spoken so far, one utterance a line, without its echo of the keys pressed
 # (which ends in a space, as "tab ").
 spoken() {
-    sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\\(.*\\)'[ ]*{.*}$/\\1/p" "$speech_log" 2>/dev/null | grep -v ' $' || true
+    sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\\(.*\\)'[ ]*\\[\\?{.*}\\]\\?$/\\1/p" "$speech_log" 2>/dev/null | grep -v ' $' || true
 }
 spoken_count() { spoken | wc -l; }
 
-# Waits until Orca has said a line matching the regex WANT after line MARK, then until it has
-# been quiet for a moment; prints what it said after MARK.
+# Waits up to SECONDS (speech_seconds by default) until Orca has said a line matching the
+# regex WANT after line MARK, then until it has been quiet for a moment; sets heard to what it
+# said after MARK. Runs in this shell, not a subshell, so that an ended process's status can
+# be had.
 heard_after() {
-    local mark=$1 want=$2 what=$3 said="" count last changed
+    local mark=$1 want=$2 what=$3 seconds=${4:-$speech_seconds} count last changed
+    heard=""
     last=$(spoken_count)
     changed=${EPOCHREALTIME//[!0-9]/}
     # One look, run by wait_until in this shell: true once WANT has been said and nothing new
-    # for quiet_seconds since.
+    # for quiet_seconds since. Until the program is started, Orca alone is watched.
     said_then_quiet() {
-        e2e_running "$orca" || e2e_fail "Orca ended while the test listened"
-        e2e_running "$app" || e2e_fail "the program ended while the test listened"
-        said=$(spoken | tail -n +"$((mark + 1))")
+        fail_if_ended "$orca" Orca
+        [ -z "$app" ] || fail_if_ended "$app" "the program"
+        heard=$(spoken | tail -n +"$((mark + 1))")
         count=$(spoken_count)
         [ "$count" -eq "$last" ] || { last=$count changed=${EPOCHREALTIME//[!0-9]/}; }
-        grep -Eq -- "$want" <<<"$said" &&
+        grep -Eq -- "$want" <<<"$heard" &&
             ((${EPOCHREALTIME//[!0-9]/} - changed >= quiet_seconds * 1000000))
     }
-    if wait_until "$speech_seconds" said_then_quiet; then
-        printf '%s\n' "$said"
-        return 0
-    fi
+    wait_until "$seconds" said_then_quiet && return 0
     e2e_log "Orca said after $what:"
-    printf '    %s\n' "$said" >&2
-    e2e_fail "Orca did not say /$want/ within $speech_seconds s after $what"
+    printf '    %s\n' "$heard" >&2
+    e2e_fail "Orca did not say /$want/ within $seconds s after $what"
 }
 
 # press KEY WANT [ONCE...]: presses KEY and wants Orca to say a line matching WANT, and each
@@ -115,7 +108,8 @@ press() {
     shift 2
     mark=$(spoken_count)
     env -i "${e2e_env[@]}" timeout 10 xdotool key --clearmodifiers "$key" || e2e_fail "xdotool could not press $key"
-    said=$(heard_after "$mark" "$want" "$key")
+    heard_after "$mark" "$want" "$key"
+    said=$heard
     e2e_log "$key: $(paste -sd '|' <<<"$said")"
     for once in "$@"; do
         times=$(grep -oF -- "$once" <<<"$said" | wc -l)
@@ -132,6 +126,11 @@ value_once() {
     [ "$times" -eq 1 ] || e2e_fail "Orca said the value '$1' $times times: $(paste -sd '|' <<<"$last_said")"
 }
 
+# not_said TEXT: Orca did not say TEXT (a regex, any case) after the last press.
+not_said() {
+    ! grep -Eiq -- "$1" <<<"$last_said" || e2e_fail "Orca said /$1/: $(paste -sd '|' <<<"$last_said")"
+}
+
 # Sends KEY... as typed, with nothing to wait for: Orca only echoes the keys.
 type_keys() {
     local key
@@ -140,14 +139,27 @@ type_keys() {
     done
 }
 
+if [ "$case_name" = orca-ends ]; then
+    # Killed after a random number of lines of its log, from none to about as many as it
+    # writes before its greeting (178 here), and at the latest as it greets.
+    lines=$((RANDOM % 180))
+    time_to_kill() { [ "$(wc -l <"$speech_log" 2>/dev/null || echo 0)" -ge "$lines" ] || spoken | grep -q '^Screen reader on'; }
+    (
+        wait_until "$start_seconds" time_to_kill || true
+        e2e_log "killing Orca at line $(wc -l <"$speech_log" 2>/dev/null || echo 0) of its log$(spoken | grep -q '^Screen reader on' && echo ', as it greets')"
+        kill -KILL "$orca" 2>/dev/null || true
+    ) &
+    e2e_pids+=("$!")
+fi
+
 # Orca is ready once it has greeted; the program then starts under it, as on a desktop where
 # the screen reader runs first.
-app=$orca
-heard_after 0 '^Screen reader on' "Orca's start" >/dev/null
+heard_after 0 '^Screen reader on' "Orca's start" "$start_seconds"
+[ "$case_name" != orca-ends ] || e2e_fail "Orca was heard starting, though it was to be killed in its start"
 env -i "${e2e_env[@]}" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
 app=$!
 e2e_pids+=("$app")
-heard_after "$(spoken_count)" '^Calculate push button' "the window's start" >/dev/null
+heard_after "$(spoken_count)" '^Calculate push button' "the window's start" "$start_seconds"
 
 result="Recommended Main Jet Size"
 case "$case_name" in
@@ -211,6 +223,38 @@ keyboard)
     grep -q '^selected radio button' <<<"$last_said" || e2e_fail "Tab after Reset landed on a clear button in Needles"
     press Tab '^Pilot Jets panel' "Pilot Jets" "42."
     grep -q '^selected radio button' <<<"$last_said" || e2e_fail "Tab after Reset landed on a clear button in Pilot Jets"
+    ;;
+review)
+    # Orca's review commands in a list (its desktop layout: where-am-I KP_Enter, flat review
+    # KP_Up for the line) give that list's label and text, never the result box's number,
+    # which Orca heard selected on the way.
+    press Tab '^Reset push button' Reset
+    press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    press Tab '^Condition of Stock/TOR Pipes panel'
+    press Tab "^120 selected\\.\$" "$result"
+    press Tab '^Type of Air Filtration editable combo box' "Type of Air Filtration"
+    type_keys F o a m
+    press KP_Enter '^Foam\.$' "Type of Air Filtration" Foam
+    not_said 120
+    # Back in, flat review's line holds the list: its text, not the number.
+    press shift+Tab "^120 selected\\.\$"
+    press Tab '^Type of Air Filtration editable combo box' "Type of Air Filtration"
+    press KP_Up 'Foam' Foam
+    not_said 120
+    # An entry chosen from the open list is said once, and nothing as unselected.
+    press alt+Down '^List with 7 items'
+    press Down '^UNI Single Filter' "UNI Single Filter"
+    press Return '^UNI Single Filter\.$' "UNI Single Filter"
+    not_said unselected
+    press KP_Enter '^UNI Single Filter\.$' "Type of Air Filtration" "UNI Single Filter"
+    not_said 120
+    # The other list, after typing, the same.
+    press shift+Tab "^120 selected\\.\$"
+    press shift+Tab '^Condition of Stock/TOR Pipes panel'
+    press shift+Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    type_keys V a n c e
+    press KP_Enter '^Vance\.$' "Brand of Pipes" Vance
+    not_said 120
     ;;
 *) e2e_fail "unknown case '$case_name'" ;;
 esac

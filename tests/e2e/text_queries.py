@@ -117,11 +117,12 @@ def find_window(title, seconds):
 
 
 def find_field(window, name):
+    """The text field named name, and the list that holds it (None for a text box)."""
     box = pyatspi.findDescendant(window, lambda a: a.name == name and a.getRole() in (
         pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX))
     if box is not None and box.getRole() == pyatspi.ROLE_COMBO_BOX:
-        return pyatspi.findDescendant(box, lambda a: a.getRole() == pyatspi.ROLE_TEXT)
-    return box
+        return pyatspi.findDescendant(box, lambda a: a.getRole() == pyatspi.ROLE_TEXT), box
+    return box, None
 
 
 def query(text, which, boundary, offset):
@@ -152,7 +153,7 @@ def consistent(text, content, which, boundary, offset, answer):
 
 
 def check_field(window, label, name, contents, problems):
-    field = find_field(window, name)
+    field, box = find_field(window, name)
     if field is None:
         problems.append(f"{label}: no text field named {name!r}")
         return
@@ -160,6 +161,8 @@ def check_field(window, label, name, contents, problems):
     for content in contents:
         try:
             check_content(label, text, editable, content, problems)
+            if box is not None:
+                check_list(label, name, box, content, problems)
         except Slow as slow:
             raise Slow(f"{label} {content!r}: {slow}") from slow
     timed("set text", editable.setTextContents, "")
@@ -201,6 +204,20 @@ def check_content(label, text, editable, content, problems):
         for offset in offsets:
             timed(f"string at {granularity} {offset}", text.getStringAtOffset, offset,
                   getattr(pyatspi.Atspi.TextGranularity, granularity), errors_ok=True)
+
+
+def check_list(label, name, box, content, problems):
+    """A list keeps its label as its name whatever it holds, and its own text is its field's,
+    so that a reader reviewing the window (Orca's flat review) reads what it shows."""
+    if timed("list name", lambda: box.name) != name:
+        problems.append(f"{label} {content!r}: the list reads as {box.name!r}, not {name!r}")
+    own = timed("list text", lambda: box.queryText().getText(0, -1))
+    if own != content:
+        problems.append(f"{label} {content!r}: the list's own text is {own!r}")
+    for index in range(timed("list actions", lambda: box.queryAction().nActions)):
+        binding = timed("key binding", box.queryAction().getKeyBinding, index)
+        if binding != "Alt+Down":
+            problems.append(f"{label}: action {index} advertises the key {binding!r}, which does not open it")
 
 
 def main(args):

@@ -2,14 +2,18 @@
 // query, the radio buttons' names and relations, and the result told after Calculate and Reset.
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QGroupBox>
+#include <QKeySequence>
 
 #include <cstdlib>
 #include <tuple>
 #include <vector>
 
 #include "user.h"
-#include "window/accessibility.h"
+#include "window/accessible_factory.h"
+#include "window/accessible_line_edit.h"
+#include "window/announcer.h"
 #include "window_fixture.h"
 
 using namespace tunewell;
@@ -31,6 +35,39 @@ protected:
     }
 };
 
+// What reached the platform's bridge, which the offscreen platform lacks: this stands in for
+// it, installed before the window's hooks as the bridge is.
+std::vector<std::pair<QAccessible::Event, QObject*>>& BridgeHeard() {
+    static std::vector<std::pair<QAccessible::Event, QObject*>> heard;
+    return heard;
+}
+void Bridge(QAccessibleEvent* event) {
+    BridgeHeard().emplace_back(event->type(), event->object());
+}
+
+// A handler installed after the window's, as Qt's autotests and other tools install one: it
+// records each event and hands it on to the one it found.
+QAccessible::UpdateHandler& LaterFound() {
+    static QAccessible::UpdateHandler found = nullptr;
+    return found;
+}
+std::vector<QAccessible::Event>& LaterHeard() {
+    static std::vector<QAccessible::Event> heard;
+    return heard;
+}
+void Later(QAccessibleEvent* event) {
+    LaterHeard().push_back(event->type());
+    if (LaterFound()) LaterFound()(event);
+}
+
+// What Qt does with an event while a screen reader listens: hands it to the handler installed
+// now. The offscreen platform never listens, so Qt itself hands on nothing.
+void Deliver(QAccessibleEvent&& event) {
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(installed);
+    if (installed) installed(&event);
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -46,10 +83,16 @@ private slots:
     void everyTextFieldReadsWhole();
     void charactersStandWhereTheyAreDrawn();
     void radioButtonsReadByTheirOwnCaption();
+    void radioButtonsReachWholeBoxes();
+    void radioButtonsDoTheActionsTheyList();
     void newResultIsToldWithoutMovingFocus_data();
     void newResultIsToldWithoutMovingFocus();
     void focusChangesTellNoSelection_data();
     void focusChangesTellNoSelection();
+    void focusSelectionFilterDropsOnlyWhatFocusChangesSelect();
+    void handlerInstalledLaterHearsEveryEvent();
+    void popupChoiceIsToldOnce();
+    void listsReadByTheirLabel();
 
 private:
     QAccessibleInterface* face(QWidget* widget) const { return QAccessible::queryAccessibleInterface(widget); }
@@ -60,6 +103,8 @@ private:
 
 void AccessibilityTest::initTestCase() {
     ApplyDialogLook();
+    QAccessible::installUpdateHandler(Bridge);
+    InstallAccessibility();
 }
 
 void AccessibilityTest::init() {
@@ -218,6 +263,47 @@ void AccessibilityTest::radioButtonsReadByTheirOwnCaption() {
     QCOMPARE(face(Control(*window, "fraNeedles"))->text(QAccessible::Name), QStringLiteral("Needles"));
 }
 
+// The box a screen reader or an automation tool clicks the middle of is the button's own, as a
+// click anywhere in it answers; Qt's own reported only the ring and the caption's text.
+void AccessibilityTest::radioButtonsReachWholeBoxes() {
+    for (int group = 1; group <= 6; ++group) {
+        for (int index = 0; QAbstractButton* button = Group(*window, group)->button(index); ++index) {
+            const QRect box(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QCOMPARE(face(button)->rect(), box);
+        }
+    }
+    QAbstractButton* hidden = Option(*window, 2, 1);
+    hidden->hide();
+    QCOMPARE(face(hidden)->rect(), QRect());
+}
+
+void AccessibilityTest::radioButtonsDoTheActionsTheyList() {
+    using Actions = QAccessibleActionInterface;
+    QAbstractButton* button = Option(*window, 3, 2);
+    QAccessibleActionInterface* actions = face(button)->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), (QStringList{Actions::toggleAction(), Actions::setFocusAction()}));
+
+    // One that is not listed does nothing.
+    for (const QString& unlisted : {Actions::pressAction(), Actions::showMenuAction(), QStringList{}.value(0)}) {
+        actions->doAction(unlisted);
+        QVERIFY2(!button->isChecked(), qPrintable(unlisted));
+    }
+    actions->doAction(Actions::setFocusAction());
+    QCOMPARE(QApplication::focusWidget(), button);
+    QVERIFY(!button->isChecked());
+    actions->doAction(Actions::toggleAction());
+    QVERIFY(button->isChecked());
+    QCOMPARE(Group(*window, 3)->checkedId(), 2);
+
+    // A disabled button lists none and does none.
+    QAbstractButton* other = Option(*window, 3, 0);
+    other->setEnabled(false);
+    QCOMPARE(face(other)->actionInterface()->actionNames(), QStringList());
+    face(other)->actionInterface()->doAction(Actions::toggleAction());
+    QVERIFY(!other->isChecked());
+}
+
 void AccessibilityTest::newResultIsToldWithoutMovingFocus_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("told");
@@ -260,10 +346,8 @@ void AccessibilityTest::focusChangesTellNoSelection_data() {
     QTest::newRow("air filter") << "cmbAF" << "K&N Pods" << "txtJets";
 }
 
-// Qt's line edit selects all on Tab and deselects on leaving; the reader hears of neither
-// (the offscreen platform has no bridge to show that), so a field left answers with the
-// selection the reader last heard, or its next look read "Text unselected.". The field still
-// selects and deselects for the eye.
+// The focus selection filter (window/focus_selection_filter.h) keeps the selection of Tab and
+// leaving from the reader; the field still selects and deselects for the eye.
 void AccessibilityTest::focusChangesTellNoSelection() {
     QFETCH(QString, stop);
     QFETCH(QString, text);
@@ -290,10 +374,12 @@ void AccessibilityTest::focusChangesTellNoSelection() {
     QTest::keyClick(target, Qt::Key_Left, Qt::ShiftModifier);
     QCOMPARE(heard(), std::tuple(1, 0, length - 1));
 
+    // Left, it reports no selection, as it shows none: a reader that walks the window's
+    // selected text (Orca's where-am-I) finds none there.
     QTest::keyClick(target, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), from);
     QVERIFY(!field->hasSelectedText());
-    QCOMPARE(heard(), std::tuple(1, 0, length - 1));
+    QCOMPARE(heard(), std::tuple(0, 0, 0));
     // A selection made while it is left is told as it stands.
     field->setSelection(1, 1);
     QCOMPARE(heard(), std::tuple(1, 1, 2));
@@ -302,6 +388,132 @@ void AccessibilityTest::focusChangesTellNoSelection() {
     QTest::keyClick(from, Qt::Key_Tab);
     QTest::keyClick(target, Qt::Key_End);
     QCOMPARE(heard(), std::tuple(0, 0, 0));
+}
+
+// Qt reports the selection that Tab and leaving make before the focus change itself; only
+// those are kept from the bridge, and every other event reaches it.
+void AccessibilityTest::focusSelectionFilterDropsOnlyWhatFocusChangesSelect() {
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit* field = result();
+    QWidget* button = Control(*window, "cmdCalculate");
+    QLineEdit* list = Control<QComboBox>(*window, "cmbAF")->lineEdit();
+    button->setFocus(Qt::TabFocusReason);
+    Deliver(QAccessibleEvent(button, QAccessible::Focus));
+    BridgeHeard().clear();
+
+    field->setFocus(Qt::TabFocusReason);
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 3));  // selected on entering
+    Deliver(QAccessibleTextCursorEvent(field, 3));
+    Deliver(QAccessibleEvent(field, QAccessible::Focus));
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 2));  // the user's own
+    Deliver(QAccessibleTextCursorEvent(field, 2));
+    Deliver(QAccessibleTextSelectionEvent(list, 0, 0));   // a field without the focus
+    Deliver(QAccessibleEvent(list, QAccessible::NameChanged));
+    button->setFocus(Qt::TabFocusReason);
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 0));  // deselected on leaving
+    Deliver(QAccessibleEvent(button, QAccessible::Focus));
+
+    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{
+        {QAccessible::Focus, field},
+        {QAccessible::TextSelectionChanged, field},
+        {QAccessible::TextCaretMoved, field},
+        {QAccessible::NameChanged, list},
+        {QAccessible::Focus, button},
+    };
+    QCOMPARE(BridgeHeard(), wanted);
+}
+
+// A handler installed after the filter keeps its place and hears every event, and the filter
+// still hands on what it is given.
+void AccessibilityTest::handlerInstalledLaterHearsEveryEvent() {
+    QWidget* button = Control(*window, "cmdCalculate");
+    LaterHeard().clear();
+    BridgeHeard().clear();
+    LaterFound() = QAccessible::installUpdateHandler(Later);
+    for (int round = 0; round < 3; ++round) {
+        Deliver(QAccessibleEvent(button, QAccessible::Focus));
+        Deliver(QAccessibleEvent(button, QAccessible::NameChanged));
+    }
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(LaterFound());
+    QVERIFY(installed == &Later);
+    QCOMPARE(LaterHeard().size(), 6u);
+    QCOMPARE(BridgeHeard().size(), 6u);
+}
+
+// Qt's combo box sets its field's text after a choice from its open list, once the focus is
+// back, and again a moment later; a reader heard of it after it had read the list at the
+// focus, and said the entry twice. What the user types after, and a change while the focus is
+// anywhere else, is told.
+void AccessibilityTest::popupChoiceIsToldOnce() {
+    auto* box = Control<QComboBox>(*window, "cmbAF");
+    QLineEdit* field = box->lineEdit();
+    QLineEdit* other = Control<QComboBox>(*window, "cmbPipes")->lineEdit();
+    const auto set = [](QLineEdit* edit, const char* from, const char* to) {
+        Deliver(QAccessibleTextUpdateEvent(edit, 0, QString::fromLatin1(from), QString::fromLatin1(to)));
+    };
+    Deliver(QAccessibleEvent(box, QAccessible::Focus));
+    set(field, "", "F");  // typed
+    Deliver(QAccessibleEvent(box->view(), QAccessible::Focus));
+    set(other, "Vance", "Vance Hines");  // another list's
+    BridgeHeard().clear();
+    Deliver(QAccessibleEvent(box, QAccessible::Focus));
+    set(field, "F", "Foam");  // the choice
+    set(field, "Foam", "Foam");  // again, unchanged
+    set(field, "Foam", "Foams");  // typed after
+    Deliver(QAccessibleTextInsertEvent(field, 5, QStringLiteral("!")));
+
+    using A = QAccessible;
+    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{
+        {A::Focus, box}, {A::TextUpdated, field}, {A::TextInserted, field}};
+    QCOMPARE(BridgeHeard(), wanted);
+}
+
+// Qt 6.4 named a list by what was typed in it, and advertised Down, which changes a closed
+// list's value, as the key that opens it.
+void AccessibilityTest::listsReadByTheirLabel() {
+    const std::pair<const char*, QString> lists[] = {{"cmbPipes", QStringLiteral("Brand of Pipes")},
+                                                     {"cmbAF", QStringLiteral("Type of Air Filtration")}};
+    for (const auto& [name, label] : lists) {
+        auto* box = Control<QComboBox>(*window, name);
+        QAccessibleInterface* list = face(box);
+        QCOMPARE(list->role(), QAccessible::ComboBox);
+        for (const QString& typed : {QString(), QStringLiteral("Foam"), box->itemText(1)}) {
+            box->setEditText(typed);
+            QCOMPARE(list->text(QAccessible::Name), label);
+            QCOMPARE(list->text(QAccessible::Value), typed);
+            // Its text is its field's, so a reader reviewing the window reads what it shows.
+            QVERIFY(list->textInterface());
+            QCOMPARE(list->textInterface()->text(0, -1), typed);
+        }
+        // The popup list and the field, as in Qt's.
+        QCOMPARE(list->childCount(), 2);
+        QCOMPARE(list->child(0)->object(), box->view());
+        QCOMPARE(list->child(1)->object(), box->lineEdit());
+        QCOMPARE(list->indexOfChild(list->child(1)), 1);
+        QCOMPARE(list->focusChild()->object(), box->lineEdit());
+        const QPoint inField = box->lineEdit()->mapToGlobal(box->lineEdit()->rect().center());
+        QCOMPARE(list->childAt(inField.x(), inField.y())->object(), box->lineEdit());
+        // The field reads by the list's label where a reader asks the field itself.
+        bool labelled = false;
+        for (const auto& [other, relation] : face(box->lineEdit())->relations(QAccessible::Label))
+            labelled = labelled || other->text(QAccessible::Name) == label;
+        QVERIFY2(labelled, name);
+
+        QAccessibleActionInterface* actions = list->actionInterface();
+        const QString altDown = QKeySequence(Qt::ALT | Qt::Key_Down).toString(QKeySequence::NativeText);
+        QCOMPARE(list->text(QAccessible::Accelerator), altDown);
+        for (const QString& action : actions->actionNames())
+            QCOMPARE(actions->keyBindingsForAction(action), QStringList{altDown});
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        QVERIFY(!list->state().expanded);
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY(box->view()->isVisible());
+        QVERIFY(list->state().expanded);
+        actions->doAction(QAccessibleActionInterface::toggleAction());  // not one of its own
+        QVERIFY(box->view()->isVisible());
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!box->view()->isVisible());
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)

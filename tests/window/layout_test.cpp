@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "rules/vocabulary.h"
+#include "window/accessible_factory.h"
 #include "window_fixture.h"
 
 using namespace tunewell;
@@ -35,6 +36,7 @@ class LayoutTest : public QObject {
 private slots:
     void initTestCase() {
         ApplyDialogLook();
+        InstallAccessibility();
         dialogFont = QApplication::font();
     }
     void init() {

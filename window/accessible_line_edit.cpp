@@ -1,16 +1,14 @@
-#include "window/accessibility.h"
+#include "window/accessible_line_edit.h"
 
-#include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
-#include <QRadioButton>
 #include <QStyle>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <vector>
+
 
 namespace tunewell {
 
@@ -59,60 +57,7 @@ QString Missing(int* startOffset, int* endOffset) {
     return {};
 }
 
-QString StripMnemonic(QString text) {
-    for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0 && at < text.size();
-         at = text.indexOf(QLatin1Char('&'), at + 1))
-        text.remove(at, 1);  // "&&" keeps its second ampersand
-    return text;
-}
-
-// Qt's update handler is a bare function, so what it keeps lives here: the handler it stands
-// in front of, and the object Qt last reported as focused.
-QAccessible::UpdateHandler forwardedTo = nullptr;
-QPointer<QObject> reportedFocus;
-
-// A line edit selects all inside its FocusIn and deselects inside its FocusOut, and tells
-// either before Qt reports the new focus: then the field does not hold the reported focus.
-// Before the first report nothing is known, and a focused field counts as holding it.
-bool HoldsReportedFocus(const QLineEdit& edit) {
-    return edit.hasFocus() && (!reportedFocus || reportedFocus == QApplication::focusWidget());
-}
-
-bool FromFocusChange(const QAccessibleEvent& event) {
-    if (event.type() != QAccessible::TextSelectionChanged && event.type() != QAccessible::TextCaretMoved) return false;
-    const auto* edit = qobject_cast<const QLineEdit*>(event.object());
-    return edit && !HoldsReportedFocus(*edit);
-}
-
-void FilterUpdate(QAccessibleEvent* event) {
-    if (event->type() == QAccessible::Focus) reportedFocus = event->object();
-    if (FromFocusChange(*event)) return;
-    // Through Qt again with the handler before in place: with none, it goes to the platform.
-    // Qt then updates a table's cached cells for a model change a second time, which only
-    // shifts header cells, and the window's lists have none.
-    QAccessible::installUpdateHandler(forwardedTo);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(FilterUpdate);
-}
-
 }  // namespace
-
-void InstallFocusSelectionFilter() {
-    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(FilterUpdate);
-    if (before != FilterUpdate) forwardedTo = before;
-}
-
-QAccessibleInterface* AccessibleFor(const QMetaObject& windowClass, QObject* object) {
-    if (!object || !object->isWidgetType()) return nullptr;
-    auto* widget = static_cast<QWidget*>(object);
-    if (object->metaObject() == &windowClass) return new QAccessibleWidget(widget, QAccessible::Window);
-    if (auto* edit = qobject_cast<QLineEdit*>(object)) return new AccessibleLineEdit(edit);
-    if (qobject_cast<QRadioButton*>(object)) return new AccessibleRadioButton(widget);
-    if (qobject_cast<Announcer*>(object)) return new QAccessibleWidget(widget, QAccessible::Notification);
-    return nullptr;
-}
-
-// ---- AccessibleLineEdit
 
 AccessibleLineEdit::AccessibleLineEdit(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
@@ -120,16 +65,9 @@ QLineEdit* AccessibleLineEdit::edit() const {
     return static_cast<QLineEdit*>(widget());
 }
 
-// What the field shows, so a password field never reads out its secret.
-QString AccessibleLineEdit::shown() const {
-    return edit()->displayText();
-}
-
 QString AccessibleLineEdit::text(QAccessible::Text t) const {
-    if (t == QAccessible::Value) return shown();
-    QString text = QAccessibleWidget::text(t);
-    if (text.isEmpty() && t == QAccessible::Description) text = edit()->placeholderText();
-    return text;
+    if (t == QAccessible::Value) return edit()->text();
+    return QAccessibleWidget::text(t);
 }
 
 void AccessibleLineEdit::setText(QAccessible::Text t, const QString& text) {
@@ -142,10 +80,18 @@ void AccessibleLineEdit::setText(QAccessible::Text t, const QString& text) {
 QAccessible::State AccessibleLineEdit::state() const {
     QAccessible::State state = QAccessibleWidget::state();
     state.editable = true;
-    state.readOnly = edit()->isReadOnly();
-    state.passwordEdit = edit()->echoMode() != QLineEdit::Normal;
     state.selectableText = true;
     return state;
+}
+
+QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> AccessibleLineEdit::relations(
+    QAccessible::Relation match) const {
+    auto all = QAccessibleWidget::relations(match);
+    if (auto* box = qobject_cast<QComboBox*>(edit()->parentWidget()); box && (match & QAccessible::Label)) {
+        if (QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box))
+            all += list->relations(QAccessible::Label);
+    }
+    return all;
 }
 
 void* AccessibleLineEdit::interface_cast(QAccessible::InterfaceType t) {
@@ -154,21 +100,13 @@ void* AccessibleLineEdit::interface_cast(QAccessible::InterfaceType t) {
     return QAccessibleWidget::interface_cast(t);
 }
 
-// A field that does not hold the focus and shows no selection answers with the selection it
-// last told: the reader heard nothing of the deselection on leaving, and would otherwise take
-// it for the user's, as "Text unselected.", at its next look.
-AccessibleLineEdit::Selection AccessibleLineEdit::toldSelection() const {
-    const Selection live =
-        edit()->hasSelectedText() ? Selection{edit()->selectionStart(), edit()->selectionEnd()} : Selection{};
-    const bool holding = HoldsReportedFocus(*edit());
-    if (holding) told = live;
-    if (holding || live.start != live.end) return live;
-    const int length = characterCount();
-    return {std::min(told.start, length), std::min(told.end, length)};
+AccessibleLineEdit::Selection AccessibleLineEdit::shownSelection() const {
+    if (!edit()->hasSelectedText()) return {};
+    return {edit()->selectionStart(), edit()->selectionEnd()};
 }
 
 void AccessibleLineEdit::selection(int selectionIndex, int* startOffset, int* endOffset) const {
-    const Selection selected = toldSelection();
+    const Selection selected = shownSelection();
     if (selectionIndex != 0 || selected.start == selected.end) {
         *startOffset = *endOffset = 0;
         return;
@@ -178,7 +116,7 @@ void AccessibleLineEdit::selection(int selectionIndex, int* startOffset, int* en
 }
 
 int AccessibleLineEdit::selectionCount() const {
-    const Selection selected = toldSelection();
+    const Selection selected = shownSelection();
     return selected.start != selected.end ? 1 : 0;
 }
 
@@ -203,19 +141,19 @@ void AccessibleLineEdit::setCursorPosition(int position) {
 }
 
 QString AccessibleLineEdit::text(int startOffset, int endOffset) const {
-    const QString all = shown();
+    const QString all = edit()->text();
     if (endOffset == -1) endOffset = static_cast<int>(all.size());
     if (startOffset < 0 || startOffset > endOffset) return {};
     return all.mid(startOffset, endOffset - startOffset);
 }
 
 int AccessibleLineEdit::characterCount() const {
-    return static_cast<int>(shown().size());
+    return static_cast<int>(edit()->text().size());
 }
 
 QString AccessibleLineEdit::item(int which, int offset, QAccessible::TextBoundaryType boundaryType,
                                  int* startOffset, int* endOffset) const {
-    const QString all = shown();
+    const QString all = edit()->text();
     const int length = static_cast<int>(all.size());
     if (offset == -2) offset = cursorPosition();
     if (offset == -1) offset = length;
@@ -272,7 +210,7 @@ QString AccessibleLineEdit::attributes(int offset, int* startOffset, int* endOff
 // Where the text stands when it fits the field, as it does for the window's short texts; a
 // longer one scrolls, and then the places are approximate.
 QRect AccessibleLineEdit::characterRect(int offset) const {
-    const QString all = shown();
+    const QString all = edit()->text();
     if (offset < 0 || offset >= all.size()) return {};
     const QLineEdit* field = edit();
     const QFontMetrics metrics(field->font());
@@ -311,59 +249,6 @@ void AccessibleLineEdit::insertText(int offset, const QString& text) {
 
 void AccessibleLineEdit::replaceText(int startOffset, int endOffset, const QString& text) {
     edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
-}
-
-// ---- AccessibleRadioButton
-
-AccessibleRadioButton::AccessibleRadioButton(QWidget* button) : QAccessibleWidget(button, QAccessible::RadioButton) {}
-
-// Its own caption: QAccessibleWidget would fall back to the group's title.
-QString AccessibleRadioButton::text(QAccessible::Text t) const {
-    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-        return StripMnemonic(static_cast<QRadioButton*>(widget())->text());
-    return QAccessibleWidget::text(t);
-}
-
-QAccessible::State AccessibleRadioButton::state() const {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.checkable = true;
-    state.checked = static_cast<QRadioButton*>(widget())->isChecked();
-    return state;
-}
-
-QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> AccessibleRadioButton::relations(
-    QAccessible::Relation match) const {
-    auto all = QAccessibleWidget::relations(match);
-    const QWidget* group = widget()->parentWidget();
-    all.removeIf([group](const std::pair<QAccessibleInterface*, QAccessible::Relation>& relation) {
-        return relation.second == QAccessible::Label && relation.first && relation.first->object() == group &&
-               qobject_cast<const QGroupBox*>(group);
-    });
-    return all;
-}
-
-QStringList AccessibleRadioButton::actionNames() const {
-    return {toggleAction()};
-}
-
-void AccessibleRadioButton::doAction(const QString& actionName) {
-    if (actionName == toggleAction() || actionName == pressAction()) static_cast<QRadioButton*>(widget())->click();
-}
-
-// ---- Announcer
-
-Announcer::Announcer(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(0, 0, 1, 1);  // an empty one would not read as showing
-    hide();
-}
-
-void Announcer::announce(const QString& message) {
-    // A notification is read out when it shows, so each message hides and shows it again.
-    hide();
-    setAccessibleDescription(message);
-    show();
 }
 
 }  // namespace tunewell

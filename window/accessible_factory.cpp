@@ -1,0 +1,50 @@
+#include "window/accessible_factory.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "window/accessible_combo_box.h"
+#include "window/accessible_line_edit.h"
+#include "window/accessible_radio_button.h"
+#include "window/announcer.h"
+#include "window/focus_selection_filter.h"
+#include "window/popup_choice_filter.h"
+#include "window/frmcalculator.h"
+
+namespace tunewell {
+
+namespace {
+
+QAccessibleInterface* CalculatorFactory(const QString&, QObject* object) {
+    return AccessibleFor(frmCalculator::staticMetaObject, object);
+}
+
+}  // namespace
+
+QAccessibleInterface* AccessibleFor(const QMetaObject& windowClass, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (object->metaObject() == &windowClass) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) return new AccessibleLineEdit(edit);
+    if (auto* box = qobject_cast<QComboBox*>(object)) return new AccessibleComboBox(box);
+    if (auto* button = qobject_cast<QRadioButton*>(object)) return new AccessibleRadioButton(button);
+    if (qobject_cast<Announcer*>(object)) return new QAccessibleWidget(widget, QAccessible::Notification);
+    return nullptr;
+}
+
+void InstallAccessibility() {
+    // Once: installed again, a filter would stand in front of itself, or take the place of a
+    // handler installed after it.
+    static const bool installed = [] {
+        QAccessible::installFactory(CalculatorFactory);
+        InstallFocusSelectionFilter();
+        InstallPopupChoiceFilter();
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+}  // namespace tunewell
