@@ -305,13 +305,13 @@ TEST(JetRules, EverySetupGivesTheOraclesResult) {
     JetSetup setup;
     for (const auto& pipe : pipes)
         for (const auto& filter : filters)
-            for (std::uint8_t condition = 0; condition < 4; ++condition)
+            for (std::size_t condition = 0; condition < ChoicesOf<PipeCondition>().size(); ++condition)
                 for (const bool drilled : {false, true})
-                    for (std::uint8_t snorkels = 0; snorkels < 3; ++snorkels)
-                        for (std::uint8_t needles = 0; needles < 3; ++needles)
-                            for (std::uint8_t pilots = 0; pilots < 3; ++pilots)
-                                for (std::uint8_t shims = 0; shims < 3; ++shims)
-                                    for (std::uint8_t elevation = 0; elevation < 5; ++elevation) {
+                    for (std::size_t snorkels = 0; snorkels < ChoicesOf<Snorkels>().size(); ++snorkels)
+                        for (std::size_t needles = 0; needles < ChoicesOf<Needles>().size(); ++needles)
+                            for (std::size_t pilots = 0; pilots < ChoicesOf<PilotJets>().size(); ++pilots)
+                                for (std::size_t shims = 0; shims < ChoicesOf<NeedleShims>().size(); ++shims)
+                                    for (std::size_t elevation = 0; elevation < ChoicesOf<Elevation>().size(); ++elevation) {
                                         setup.pipes = pipe;
                                         setup.airFilter = filter;
                                         setup.pipeCondition = static_cast<PipeCondition>(condition);

@@ -38,7 +38,7 @@ class AccessibilityTest : public QObject {
 
 private slots:
     void initTestCase();
-    void init();
+    void init() { ShowFreshWindow(window); }
     void cleanup() { window.reset(); }
 
     void textQueries_data();
@@ -60,13 +60,6 @@ private:
 
 void AccessibilityTest::initTestCase() {
     ApplyDialogLook();
-}
-
-void AccessibilityTest::init() {
-    FailOnWarnings();
-    window = std::make_unique<frmCalculator>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 using Boundary = QAccessible::TextBoundaryType;
