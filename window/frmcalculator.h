@@ -45,7 +45,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showBreakdown(const tunewell::JetBreakdown& breakdown);
+    void showBreakdown(const tunewell::JetBreakdown& breakdown, const tunewell::JetSetup& setup);
+    QString notCountedLine(const tunewell::JetNotCounted& list, const tunewell::JetSetup& setup) const;
     QString stageTitle(tunewell::Stage stage) const;
     QString formatSize(double size) const;
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -259,6 +260,48 @@ TEST(JetRules, BreakdownOfTheFullestSetupHasEveryStage) {
     for (std::size_t i = 0; i < std::size(stages); ++i) EXPECT_EQ(b.steps[i].stage, stages[i]);
     EXPECT_EQ(b.steps[1].caption, "Drilled Bottom of Airbox (Non-Vorne/Tull)");
     EXPECT_EQ(b.Total(), 120 + 2 + 5 + 2 - 5 - 1 - 2 - 2);
+}
+
+// A list text that is no entry adds nothing and says so, naming the choices that therefore
+// did not count; an entry is counted even where it adds nothing ("Stock", "Stock Paper") or
+// keeps no dependent choice (Bub, K&N Pods). The dependents are set to add their most.
+TEST(JetRules, BreakdownNamesEachListNotCountedAndWhatItLeftOut) {
+    using Left = std::vector<std::pair<Stage, std::vector<Stage>>>;
+    const Left pipesLeft{{Stage::Pipes, {Stage::Baffles}}};
+    const Left filterLeft{{Stage::AirFilter, {Stage::AirboxDrilled, Stage::Snorkels}}};
+    const Left both{pipesLeft[0], filterLeft[0]};
+    const std::tuple<const char*, const char*, Left> cases[] = {
+        {"", "", both},
+        {"Vance", "", both},
+        {"Vance", "Stock Paper", pipesLeft},
+        {"TOR ", "None at all", pipesLeft},
+        {"Stock", "stock paper", filterLeft},
+        {"Staintune", "K&N Dual Filters", filterLeft},
+        {"Stock", "Stock Paper", {}},
+        {"Bub", "K&N Pods", {}},
+    };
+    for (const auto& [pipes, filter, expected] : cases) {
+        JetSetup setup = WithPipes(pipes, PipeCondition::AllBafflesRemoved);
+        setup.airFilter = filter;
+        setup.airboxDrilled = true;
+        setup.snorkels = Snorkels::AllRemoved;
+        const JetBreakdown b = ExplainMainJet(setup);
+        Left actual;
+        for (std::size_t i = 0; i < b.notCountedCount; ++i)
+            actual.emplace_back(b.notCounted[i].list,
+                                std::vector<Stage>(b.notCounted[i].dependents.begin(), b.notCounted[i].dependents.end()));
+        EXPECT_EQ(actual, expected) << '"' << pipes << "\", \"" << filter << '"';
+        // Nothing left out shows as a step.
+        for (const auto& [list, dependents] : actual)
+            for (std::size_t i = 0; i < b.stepCount; ++i) {
+                EXPECT_NE(b.steps[i].stage, list) << pipes << ", " << filter;
+                for (const Stage dependent : dependents) EXPECT_NE(b.steps[i].stage, dependent) << pipes << ", " << filter;
+            }
+        EXPECT_EQ(b.Total(), oracle::Expected(setup).Size()) << pipes << ", " << filter;
+    }
+    for (const Stage stage : {Stage::Baffles, Stage::AirboxDrilled, Stage::Snorkels, Stage::Needles, Stage::PilotJets,
+                              Stage::NeedleShims, Stage::Elevation})
+        EXPECT_TRUE(DependentStages(stage).empty()) << static_cast<int>(stage);
 }
 
 // Every group finds exactly its own choices by index; the first index past the group, and any
