@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "rules/jet_rules.h"
+#include "rules/vocabulary.h"
 #include "user.h"
 #include "window_fixture.h"
 
@@ -25,7 +26,8 @@ private slots:
 
     void startsShowingTheBase();
     void calculateWithNothingChanged();
-    void forcedStockConditionForStaintune();
+    void forcedStockCondition_data();
+    void forcedStockCondition();
     void pipeEditSelectsStockAndKeepsTheResult();
     void pipeEditsOfEveryKind_data();
     void pipeEditsOfEveryKind();
@@ -74,13 +76,34 @@ void BehaviourTest::calculateWithNothingChanged() {
     for (int group = 1; group <= 6; ++group) QCOMPARE(Group(*window, group)->checkedId(), 0);
 }
 
-void BehaviourTest::forcedStockConditionForStaintune() {
-    QVERIFY(ChooseFromList(pipes(), 8));
-    QCOMPARE(pipes()->currentText(), QStringLiteral("Staintune"));
+void BehaviourTest::forcedStockCondition_data() {
+    QTest::addColumn<int>("pipeRow");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("conditionFirst");
+    QTest::addColumn<QString>("size");
+    for (const auto& [row, name, size] : {std::tuple{8, "Staintune", "128"}, std::tuple{9, "Thunderbike", "130"}}) {
+        QTest::addRow("%s chosen, then a condition", name) << row << false << false << QString::fromLatin1(size);
+        QTest::addRow("a condition, then %s chosen", name) << row << false << true << QString::fromLatin1(size);
+        QTest::addRow("%s typed, then a condition", name) << row << true << false << QString::fromLatin1(size);
+    }
+}
+
+// Whichever comes first, the pipes or the condition, Calculate sets the condition to Stock.
+void BehaviourTest::forcedStockCondition() {
+    QFETCH(int, pipeRow);
+    QFETCH(bool, typed);
+    QFETCH(bool, conditionFirst);
+    QFETCH(QString, size);
+    const auto choosePipes = [&] {
+        if (typed) TypeInto(pipes(), QString::fromUtf8(kPipeBrands[static_cast<std::size_t>(pipeRow)].text));
+        else QVERIFY(ChooseFromList(pipes(), pipeRow));
+    };
+    if (!conditionFirst) choosePipes();
     Click(Option(*window, 1, 3));
+    if (conditionFirst) choosePipes();
     QCOMPARE(Group(*window, 1)->checkedId(), 3);
     Click(calculate());
-    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("128"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), size);
     QCOMPARE(Group(*window, 1)->checkedId(), 0);
 }
 
