@@ -44,8 +44,6 @@ private slots:
     void keyboardAloneResetsAndReentersAGroup();
     void tooltipExplainsTheResult_data();
     void tooltipExplainsTheResult();
-    void tooltipSaysWhatWasNotCounted_data();
-    void tooltipSaysWhatWasNotCounted();
     void arrowsCycleThroughAGroup_data();
     void arrowsCycleThroughAGroup();
     void aClickAnywhereInABoxAndOnlyThere_data();
@@ -371,53 +369,33 @@ void BehaviourTest::keyboardAloneResetsAndReentersAGroup() {
 }
 
 void BehaviourTest::tooltipExplainsTheResult_data() {
-    // Option groups by number: 1 pipe condition, 2 needles, 3 pilot jets, 4 needle shims,
-    // 5 elevation, 6 snorkels; -1 leaves the group alone.
-    QTest::addColumn<int>("pipeRow");
-    QTest::addColumn<int>("filterRow");
+    // The texts are chosen from the list where they are list entries and typed where not; an
+    // empty one is left alone. Option groups by number: 1 pipe condition, 2 needles, 3 pilot
+    // jets, 4 needle shims, 5 elevation, 6 snorkels; -1 leaves the group alone.
+    QTest::addColumn<QString>("pipeText");
+    QTest::addColumn<QString>("filterText");
     QTest::addColumn<bool>("drilled");
     QTest::addColumn<QList<int>>("options");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("worked example") << 1 << 4 << false << QList<int>{2, 1, -1, -1, -1, -1}
+    QTest::newRow("worked example") << QStringLiteral("TOR") << QStringLiteral("K&N Pods") << false
+        << QList<int>{2, 1, -1, -1, -1, -1}
         << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 2 Baffles Drilled +4\n"
                           "Type of Air Filtration: K&N Pods +30\nNeedles: TBS \u22122.5\nTotal 155.5");
-    QTest::newRow("forced stock") << 8 << 6 << false << QList<int>{3, 2, -1, -1, -1, -1}
+    QTest::newRow("forced stock") << QStringLiteral("Staintune") << QStringLiteral("None at all") << false
+        << QList<int>{3, 2, -1, -1, -1, -1}
         << QStringLiteral("Base 120\nBrand of Pipes: Staintune +8\nType of Air Filtration: None at all +37\n"
                           "Needles: Thruxton \u22125\nTotal 160");
     // Every stage that can add at once: each line under its own title.
-    QTest::newRow("fullest setup") << 1 << 0 << true << QList<int>{3, 2, 2, 2, 4, 2}
+    QTest::newRow("fullest setup") << QStringLiteral("TOR") << QStringLiteral("Stock Paper") << true
+        << QList<int>{3, 2, 2, 2, 4, 2}
         << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: All Baffles Removed +8\n"
                           "Drilled Bottom of Airbox (Non-Vorne/Tull) +5\nSnorkels: All Removed +3\n"
                           "Needles: Thruxton \u22125\nPilot Jets: 48 \u22122\nNeedle Shims-5mm: Two (2) \u22124\n"
                           "Average Elevation: 4000+ \u22122\nTotal 127");
-    QTest::newRow("nothing adds") << 0 << 0 << false << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120");
-}
+    QTest::newRow("nothing adds") << QStringLiteral("Stock") << QStringLiteral("Stock Paper") << false
+        << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120");
 
-void BehaviourTest::tooltipExplainsTheResult() {
-    QFETCH(int, pipeRow);
-    QFETCH(int, filterRow);
-    QFETCH(bool, drilled);
-    QFETCH(QList<int>, options);
-    QFETCH(QString, expected);
-    QVERIFY(ChooseFromList(pipes(), pipeRow));
-    QVERIFY(ChooseFromList(filter(), filterRow));
-    if (drilled) Click(Control<QAbstractButton>(*window, "chkDrilled"));
-    for (int group = 1; group <= options.size(); ++group)
-        if (options[group - 1] >= 0) Click(Option(*window, group, options[group - 1]));
-    Click(calculate());
-    // Line by line, so that a failure names the line that differs.
-    TUNEWELL_COMPARE_IN(*window, result()->toolTip().split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));
-    // The tooltip's total is the number shown.
-    QVERIFY(expected == QStringLiteral("Base 120") || expected.endsWith(QStringLiteral("Total ") + Result(*window)));
-    QCOMPARE(description(), expected);
-}
-
-void BehaviourTest::tooltipSaysWhatWasNotCounted_data() {
-    QTest::addColumn<QString>("typedPipes");
-    QTest::addColumn<QString>("typedFilter");
-    QTest::addColumn<bool>("drilled");
-    QTest::addColumn<QList<int>>("options");
-    QTest::addColumn<QString>("expected");
+    // What the rules left out is said where its step would stand.
     const QString noPipes = QStringLiteral("Brand of Pipes: none chosen, adds nothing; not counted: Condition of Stock/TOR Pipes");
     const QString noFilter = QStringLiteral("Type of Air Filtration: none chosen, adds nothing; not counted: "
                                             "Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels");
@@ -441,21 +419,25 @@ void BehaviourTest::tooltipSaysWhatWasNotCounted_data() {
                        QStringLiteral("Total 157")}.join(QLatin1Char('\n'));
 }
 
-// What the rules left out is said where its step would stand, and the size is unchanged.
-void BehaviourTest::tooltipSaysWhatWasNotCounted() {
-    QFETCH(QString, typedPipes);
-    QFETCH(QString, typedFilter);
+void BehaviourTest::tooltipExplainsTheResult() {
+    QFETCH(QString, pipeText);
+    QFETCH(QString, filterText);
     QFETCH(bool, drilled);
     QFETCH(QList<int>, options);
     QFETCH(QString, expected);
-    if (!typedPipes.isEmpty()) TypeInto(pipes(), typedPipes);
-    if (!typedFilter.isEmpty()) TypeInto(filter(), typedFilter);
+    for (const auto& [box, text] : {std::pair{pipes(), pipeText}, std::pair{filter(), filterText}}) {
+        if (text.isEmpty()) continue;
+        if (const int row = box->findText(text); row >= 0) QVERIFY(ChooseFromList(box, row));
+        else TypeInto(box, text);
+    }
     if (drilled) Click(Control<QAbstractButton>(*window, "chkDrilled"));
     for (int group = 1; group <= options.size(); ++group)
         if (options[group - 1] >= 0) Click(Option(*window, group, options[group - 1]));
     Click(calculate());
+    // Line by line, so that a failure names the line that differs.
     TUNEWELL_COMPARE_IN(*window, result()->toolTip().split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));
-    TUNEWELL_COMPARE_IN(*window, QStringLiteral("Total ") + Result(*window), expected.section(QLatin1Char('\n'), -1));
+    // The tooltip's total is the number shown.
+    QVERIFY(expected == QStringLiteral("Base 120") || expected.endsWith(QStringLiteral("Total ") + Result(*window)));
     QCOMPARE(description(), expected);  // what a screen reader says of the result
 }
 
