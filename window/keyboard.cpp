@@ -89,10 +89,9 @@ protected:
         auto* button = qobject_cast<QAbstractButton*>(watched);
         const int step = Step(*key, button && button->isRightToLeft());
         if (step == 0 || !button || group_->id(button) < 0) return QObject::eventFilter(watched, event);
-        if (QAbstractButton* next = Neighbour(button, step)) {
-            next->click();
-            next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);  // as Qt's own arrows do
-        }
+        QAbstractButton* next = Neighbour(button, step);
+        next->click();
+        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);  // as Qt's own arrows do
         return true;
     }
 
@@ -109,18 +108,13 @@ private:
         }
     }
 
-    // The next button that can take the focus, by id, wrapping; none when it is the only one.
+    // The next button by id, wrapping.
     QAbstractButton* Neighbour(QAbstractButton* from, int step) const {
         QList<QAbstractButton*> buttons = group_->buttons();
         std::sort(buttons.begin(), buttons.end(),
                   [this](QAbstractButton* a, QAbstractButton* b) { return group_->id(a) < group_->id(b); });
         const qsizetype count = buttons.size();
-        const qsizetype at = buttons.indexOf(from);
-        for (qsizetype i = 1; i < count; ++i) {
-            QAbstractButton* candidate = buttons[((at + step * i) % count + count) % count];
-            if (candidate->isEnabled() && candidate->isVisibleTo(from->window())) return candidate;
-        }
-        return nullptr;
+        return buttons[((buttons.indexOf(from) + step) % count + count) % count];
     }
 
     QButtonGroup* group_;

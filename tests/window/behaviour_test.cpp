@@ -44,6 +44,7 @@ private slots:
     void keyboardAloneResetsAndReentersAGroup();
     void tooltipExplainsTheResult_data();
     void tooltipExplainsTheResult();
+    void aLongTextIsCutInTheBreakdown();
     void arrowsCycleThroughAGroup_data();
     void arrowsCycleThroughAGroup();
     void aClickAnywhereInABoxAndOnlyThere_data();
@@ -439,6 +440,17 @@ void BehaviourTest::tooltipExplainsTheResult() {
     // The tooltip's total is the number shown.
     QVERIFY(expected == QStringLiteral("Base 120") || expected.endsWith(QStringLiteral("Total ") + Result(*window)));
     QCOMPARE(description(), expected);  // what a screen reader says of the result
+}
+
+// A pasted page is named by its start, not spelt out in full across the screen.
+void BehaviourTest::aLongTextIsCutInTheBreakdown() {
+    Paste(pipes(), QString(2000, QLatin1Char('x')));
+    Click(calculate());
+    const QString line = result()->toolTip().section(QLatin1Char('\n'), 1, 1);
+    QVERIFY2(line.startsWith(QStringLiteral("Brand of Pipes: \u201cxxxxxxxxxx")), qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("x\u2026\u201d is not in the list")), qPrintable(line));
+    QVERIFY2(line.size() < 200, qPrintable(line));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
 }
 
 void BehaviourTest::arrowsCycleThroughAGroup_data() {
