@@ -31,19 +31,20 @@ std::vector<JetSetup> MixOfSetups() {
     std::vector<JetSetup> setups;
     const char* extraTexts[] = {"", "stock", "Stock ", "Some Custom Pipe"};
     std::size_t i = 0;
-    auto next = [&](std::size_t n) { return static_cast<std::uint8_t>(i++ % n); };
+    // Each group's index in turn, across all its choices.
+    auto next = [&]<class Group>(Group) { return static_cast<Group>(i++ % ChoicesOf<Group>().size()); };
     for (const auto& pipe : kPipeBrands) {
         for (const auto& filter : kAirFilters) {
             JetSetup s;
             s.pipes = std::string(pipe.text);
             s.airFilter = std::string(filter.text);
-            s.pipeCondition = static_cast<PipeCondition>(next(4));
-            s.airboxDrilled = next(2) == 1;
-            s.snorkels = static_cast<Snorkels>(next(3));
-            s.needles = static_cast<Needles>(next(3));
-            s.pilotJets = static_cast<PilotJets>(next(3));
-            s.needleShims = static_cast<NeedleShims>(next(3));
-            s.elevation = static_cast<Elevation>(next(5));
+            s.pipeCondition = next(PipeCondition{});
+            s.airboxDrilled = i++ % 2 == 1;
+            s.snorkels = next(Snorkels{});
+            s.needles = next(Needles{});
+            s.pilotJets = next(PilotJets{});
+            s.needleShims = next(NeedleShims{});
+            s.elevation = next(Elevation{});
             setups.push_back(s);
         }
     }

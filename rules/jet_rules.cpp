@@ -29,6 +29,10 @@ public:
         breakdown_.steps[breakdown_.stepCount++] = JetStep{stage, caption, adjustment};
     }
     void ForceStockCondition() noexcept { breakdown_.forceStockCondition = true; }
+    void NotCounted(Stage list) noexcept {
+        assert(breakdown_.notCountedCount < breakdown_.notCounted.size());
+        breakdown_.notCounted[breakdown_.notCountedCount++] = JetNotCounted{list, DependentStages(list)};
+    }
 
 private:
     JetBreakdown& breakdown_;
@@ -39,19 +43,31 @@ void AddChoice(StepRecorder& steps, Stage stage, Group value) noexcept {
     if (const Choice* choice = FindChoice(value)) steps.Add(stage, choice->caption, choice->adjustment);
 }
 
+constexpr std::array kPipeDependents{Stage::Baffles};
+constexpr std::array kFilterDependents{Stage::AirboxDrilled, Stage::Snorkels};
+
+void AddDependents(StepRecorder& steps, const JetSetup& setup, Stage list) noexcept {
+    for (const Stage stage : DependentStages(list)) {
+        if (stage == Stage::Baffles) AddChoice(steps, stage, setup.pipeCondition);
+        if (stage == Stage::AirboxDrilled && setup.airboxDrilled) steps.Add(stage, kAirboxDrilled.caption, kAirboxDrilled.adjustment);
+        if (stage == Stage::Snorkels) AddChoice(steps, stage, setup.snorkels);
+    }
+}
+
 void ApplyRules(const JetSetup& setup, StepRecorder& steps) noexcept {
     if (const PipeBrand* pipe = FindRow(kPipeBrands, setup.pipes)) {
         steps.Add(Stage::Pipes, pipe->text, pipe->adjustment);
-        if (pipe->bafflesCount) AddChoice(steps, Stage::Baffles, setup.pipeCondition);
+        if (pipe->bafflesCount) AddDependents(steps, setup, Stage::Pipes);
         if (pipe->forcesStockCondition) steps.ForceStockCondition();
+    } else {
+        steps.NotCounted(Stage::Pipes);
     }
 
     if (const AirFilter* filter = FindRow(kAirFilters, setup.airFilter)) {
         steps.Add(Stage::AirFilter, filter->text, filter->adjustment);
-        if (filter->airboxCounts) {
-            if (setup.airboxDrilled) steps.Add(Stage::AirboxDrilled, kAirboxDrilled.caption, kAirboxDrilled.adjustment);
-            AddChoice(steps, Stage::Snorkels, setup.snorkels);
-        }
+        if (filter->airboxCounts) AddDependents(steps, setup, Stage::AirFilter);
+    } else {
+        steps.NotCounted(Stage::AirFilter);
     }
 
     AddChoice(steps, Stage::Needles, setup.needles);
@@ -61,6 +77,12 @@ void ApplyRules(const JetSetup& setup, StepRecorder& steps) noexcept {
 }
 
 }  // namespace
+
+std::span<const Stage> DependentStages(Stage list) noexcept {
+    if (list == Stage::Pipes) return kPipeDependents;
+    if (list == Stage::AirFilter) return kFilterDependents;
+    return {};
+}
 
 double JetBreakdown::Total() const noexcept {
     double total = base;

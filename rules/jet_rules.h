@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,18 +51,33 @@ struct JetStep {
     double adjustment;
 };
 
-// How a size was reached: the base, then every non-zero adjustment in the order applied.
+// A list (Stage::Pipes or Stage::AirFilter) whose text is no entry of it: the text adds
+// nothing, and neither do the choices that count only for some of its entries.
+struct JetNotCounted {
+    Stage list;
+    std::span<const Stage> dependents;  // in the order they would have applied
+};
+
+// How a size was reached: the base, then every non-zero adjustment in the order applied, and
+// the lists whose text was not recognised, in the order of the stages.
 struct JetBreakdown {
     static constexpr std::size_t kMaxSteps = 9;  // one for each Stage
+    static constexpr std::size_t kMaxNotCounted = 2;  // the two lists
 
     double base = 0;
     std::array<JetStep, kMaxSteps> steps{};
     std::size_t stepCount = 0;
+    std::array<JetNotCounted, kMaxNotCounted> notCounted{};
+    std::size_t notCountedCount = 0;
     bool forceStockCondition = false;
 
     double Total() const noexcept;
 };
 static_assert(JetBreakdown::kMaxSteps == static_cast<std::size_t>(Stage::Elevation) + 1);
+
+// The stages that count only when the list's text is an entry that keeps them: the baffles
+// for the pipes, the airbox and snorkels for the air filter; none for any other stage.
+std::span<const Stage> DependentStages(Stage list) noexcept;
 
 // The rules: ExplainMainJet gives every step, and CalculateMainJet is its total.
 JetBreakdown ExplainMainJet(const JetSetup& setup) noexcept;

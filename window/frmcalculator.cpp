@@ -7,10 +7,12 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "rules/vocabulary.h"
 #include "window/announcer.h"
@@ -23,10 +25,6 @@ using namespace tunewell;
 
 namespace {
 
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Ids are the option indexes, and the captions come from the rules' vocabulary.
 template <class Group>
 void BindGroup(QButtonGroup* group, std::initializer_list<QAbstractButton*> buttons) {
@@ -35,7 +33,7 @@ void BindGroup(QButtonGroup* group, std::initializer_list<QAbstractButton*> butt
     int id = 0;
     for (QAbstractButton* button : buttons) {
         group->setId(button, id);
-        button->setText(FromView(choices[static_cast<std::size_t>(id)].caption));
+        button->setText(QString::fromUtf8(choices[static_cast<std::size_t>(id)].caption));
         ++id;
     }
 }
@@ -53,7 +51,7 @@ template <class Row, std::size_t N>
 QStringList ListTexts(const std::array<Row, N>& rows) {
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(N));
-    for (const Row& row : rows) texts << FromView(row.text);
+    for (const Row& row : rows) texts << QString::fromUtf8(row.text);
     return texts;
 }
 
@@ -87,15 +85,17 @@ frmCalculator::frmCalculator(QWidget* parent)
         box->setCurrentIndex(-1);
     }
 
-    ui->chkDrilled->setText(FromView(kAirboxDrilled.caption));
+    ui->chkDrilled->setText(QString::fromUtf8(kAirboxDrilled.caption));
     BindGroup<PipeCondition>(ui->Option1, {ui->Option1_0, ui->Option1_1, ui->Option1_2, ui->Option1_3});
     BindGroup<Needles>(ui->Option2, {ui->Option2_0, ui->Option2_1, ui->Option2_2});
     BindGroup<PilotJets>(ui->Option3, {ui->Option3_0, ui->Option3_1, ui->Option3_2});
     BindGroup<NeedleShims>(ui->Option4, {ui->Option4_0, ui->Option4_1, ui->Option4_2});
     BindGroup<Elevation>(ui->Option5, {ui->Option5_0, ui->Option5_1, ui->Option5_2, ui->Option5_3, ui->Option5_4});
     BindGroup<Snorkels>(ui->Option6, {ui->Option6_0, ui->Option6_1, ui->Option6_2});
-    for (QButtonGroup* group : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->Option5, ui->Option6})
+    for (QButtonGroup* group : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->Option5, ui->Option6}) {
         EnterAtChecked(group);
+        ArrowsCycle(group);
+    }
     PressOnEnter(ui->cmdCalculate);
     PressOnEnter(ui->cmdReset);
 
@@ -132,13 +132,14 @@ JetSetup frmCalculator::readSetup() const {
 void frmCalculator::load() {
     JetBreakdown base;
     base.base = kBaseJetSize;
-    showBreakdown(base);
+    showBreakdown(base, {});
 }
 
 void frmCalculator::calculate() {
-    const JetBreakdown breakdown = ExplainMainJet(readSetup());
+    const JetSetup setup = readSetup();
+    const JetBreakdown breakdown = ExplainMainJet(setup);
     if (breakdown.forceStockCondition) SelectFirst(ui->Option1);
-    showBreakdown(breakdown);
+    showBreakdown(breakdown, setup);
     announcer->announce(ui->txtJets->text());
 }
 
@@ -165,22 +166,44 @@ void frmCalculator::closeEvent(QCloseEvent* event) {
     unload();
 }
 
-void frmCalculator::showBreakdown(const JetBreakdown& breakdown) {
+void frmCalculator::showBreakdown(const JetBreakdown& breakdown, const JetSetup& setup) {
     const QString total = formatSize(breakdown.Total());
     ui->txtJets->setText(total);
 
-    QStringList lines{tr("Base %1").arg(formatSize(breakdown.base))};
-    if (breakdown.stepCount > 0) {
-        for (const JetStep& step : std::span(breakdown.steps).first(breakdown.stepCount)) {
-            const QString sign = step.adjustment > 0 ? QStringLiteral("+") : QStringLiteral("\u2212");
-            const QString amount = sign + formatSize(std::fabs(step.adjustment));
-            const QString title = stageTitle(step.stage);
-            const QString caption = FromView(step.caption);
-            lines << (title.isEmpty() ? tr("%1 %2").arg(caption, amount) : tr("%1: %2 %3").arg(title, caption, amount));
-        }
-        lines << tr("Total %1").arg(total);
+    // Each line at its stage's place, so that a list not counted stands where its step would.
+    std::vector<std::pair<Stage, QString>> lines;
+    for (const JetStep& step : std::span(breakdown.steps).first(breakdown.stepCount)) {
+        const QString sign = step.adjustment > 0 ? QStringLiteral("+") : QStringLiteral("\u2212");
+        const QString amount = sign + formatSize(std::fabs(step.adjustment));
+        const QString caption = QString::fromUtf8(step.caption);
+        const QString title = stageTitle(step.stage);
+        lines.emplace_back(step.stage, title.isEmpty() ? tr("%1 %2").arg(caption, amount)
+                                                       : tr("%1: %2 %3").arg(title, caption, amount));
     }
-    ui->txtJets->setToolTip(lines.join(QLatin1Char('\n')));
+    for (const JetNotCounted& list : std::span(breakdown.notCounted).first(breakdown.notCountedCount))
+        lines.emplace_back(list.list, notCountedLine(list, setup));
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    QStringList text{tr("Base %1").arg(formatSize(breakdown.base))};
+    for (const auto& line : lines) text << line.second;
+    if (!lines.empty()) text << tr("Total %1").arg(total);
+    ui->txtJets->setToolTip(text.join(QLatin1Char('\n')));
+}
+
+QString frmCalculator::notCountedLine(const JetNotCounted& list, const JetSetup& setup) const {
+    const std::string& typed = list.list == Stage::Pipes ? setup.pipes : setup.airFilter;
+    // A pasted essay would fill the screen; the start of it tells which text was meant.
+    const QString shown = fontMetrics().elidedText(QString::fromStdString(typed), Qt::ElideRight, 200);
+    const QString title = stageTitle(list.list);
+    QString line = typed.empty() ? tr("%1: none chosen, adds nothing").arg(title)
+                                 : tr("%1: \u201c%2\u201d is not in the list and adds nothing").arg(title, shown);
+    QStringList dependents;
+    for (const Stage stage : list.dependents) {
+        const QString dependent = stageTitle(stage);
+        dependents << (dependent.isEmpty() ? ui->chkDrilled->text() : dependent);
+    }
+    if (!dependents.isEmpty()) line = tr("%1; not counted: %2").arg(line, dependents.join(tr(", ")));
+    return line;
 }
 
 QString frmCalculator::stageTitle(Stage stage) const {

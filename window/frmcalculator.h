@@ -5,7 +5,8 @@
 // of them), hands that to the rules and writes the rules' answer back: the result box with
 // its tooltip breakdown, and "Stock" in the pipe-condition group when the rules ask for it.
 // The breakdown names each step by the caption of the label or frame it came from, read from
-// the form. Reset and a pipe edit change controls only. The rules never see a widget.
+// the form, and says which list text the rules did not count and what that left out. Reset
+// and a pipe edit change controls only. The rules never see a widget.
 
 #include <QWidget>
 
@@ -45,7 +46,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showBreakdown(const tunewell::JetBreakdown& breakdown);
+    void showBreakdown(const tunewell::JetBreakdown& breakdown, const tunewell::JetSetup& setup);
+    QString notCountedLine(const tunewell::JetNotCounted& list, const tunewell::JetSetup& setup) const;
     QString stageTitle(tunewell::Stage stage) const;
     QString formatSize(double size) const;
 

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tunewell {
 namespace {
 
@@ -72,7 +74,55 @@ private:
     QButtonGroup* group_;
 };
 
+// Qt moves by geometry and stops at a group's ends, so Left and Right do nothing in a column
+// and Down on the last choice stays there; classic dialogs cycle, and check as they go.
+class ArrowsThroughGroup final : public QObject {
+public:
+    explicit ArrowsThroughGroup(QButtonGroup* group) : QObject(group), group_(group) {
+        for (QAbstractButton* button : group->buttons()) button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        const int step = Step(*key, button && button->isRightToLeft());
+        if (step == 0 || !button || group_->id(button) < 0) return QObject::eventFilter(watched, event);
+        QAbstractButton* next = Neighbour(button, step);
+        next->click();
+        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);  // as Qt's own arrows do
+        return true;
+    }
+
+private:
+    static int Step(const QKeyEvent& key, bool rightToLeft) {
+        // Qt's own arrows ignore the modifiers; Alt's are the system's.
+        if (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return 0;
+        switch (key.key()) {
+        case Qt::Key_Up: return -1;
+        case Qt::Key_Down: return 1;
+        case Qt::Key_Left: return rightToLeft ? 1 : -1;
+        case Qt::Key_Right: return rightToLeft ? -1 : 1;
+        default: return 0;
+        }
+    }
+
+    // The next button by id, wrapping.
+    QAbstractButton* Neighbour(QAbstractButton* from, int step) const {
+        QList<QAbstractButton*> buttons = group_->buttons();
+        std::sort(buttons.begin(), buttons.end(),
+                  [this](QAbstractButton* a, QAbstractButton* b) { return group_->id(a) < group_->id(b); });
+        const qsizetype count = buttons.size();
+        return buttons[((buttons.indexOf(from) + step) % count + count) % count];
+    }
+
+    QButtonGroup* group_;
+};
+
 }  // namespace
+
+void ArrowsCycle(QButtonGroup* group) { new ArrowsThroughGroup(group); }
 
 void PressOnEnter(QPushButton* button) { new EnterPresses(button); }
 

@@ -12,7 +12,11 @@ namespace tunewell {
 void PressOnEnter(QPushButton* button);
 
 // Tab and Backtab enter the group at its checked button, not at the one that last had the
-// focus; the arrow keys inside the group work as before.
+// focus.
 void EnterAtChecked(QButtonGroup* group);
+
+// The arrow keys move through the group in its id order, Up and Left back, Down and Right on
+// (mirrored right to left), from either end to the other, and check the button they land on.
+void ArrowsCycle(QButtonGroup* group);
 
 }  // namespace tunewell

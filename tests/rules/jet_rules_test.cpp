@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -271,6 +272,48 @@ TEST(JetRules, BreakdownOfTheFullestSetupHasEveryStage) {
     EXPECT_EQ(b.Total(), 120 + 2 + 5 + 2 - 5 - 1 - 2 - 2);
 }
 
+// A list text that is no entry adds nothing and says so, naming the choices that therefore
+// did not count; an entry is counted even where it adds nothing ("Stock", "Stock Paper") or
+// keeps no dependent choice (Bub, K&N Pods). The dependents are set to add their most.
+TEST(JetRules, BreakdownNamesEachListNotCountedAndWhatItLeftOut) {
+    using Left = std::vector<std::pair<Stage, std::vector<Stage>>>;
+    const Left pipesLeft{{Stage::Pipes, {Stage::Baffles}}};
+    const Left filterLeft{{Stage::AirFilter, {Stage::AirboxDrilled, Stage::Snorkels}}};
+    const Left both{pipesLeft[0], filterLeft[0]};
+    const std::tuple<const char*, const char*, Left> cases[] = {
+        {"", "", both},
+        {"Vance", "", both},
+        {"Vance", "Stock Paper", pipesLeft},
+        {"TOR ", "None at all", pipesLeft},
+        {"Stock", "stock paper", filterLeft},
+        {"Staintune", "K&N Dual Filters", filterLeft},
+        {"Stock", "Stock Paper", {}},
+        {"Bub", "K&N Pods", {}},
+    };
+    for (const auto& [pipes, filter, expected] : cases) {
+        JetSetup setup = WithPipes(pipes, PipeCondition::AllBafflesRemoved);
+        setup.airFilter = filter;
+        setup.airboxDrilled = true;
+        setup.snorkels = Snorkels::AllRemoved;
+        const JetBreakdown b = ExplainMainJet(setup);
+        Left actual;
+        for (std::size_t i = 0; i < b.notCountedCount; ++i)
+            actual.emplace_back(b.notCounted[i].list,
+                                std::vector<Stage>(b.notCounted[i].dependents.begin(), b.notCounted[i].dependents.end()));
+        EXPECT_EQ(actual, expected) << '"' << pipes << "\", \"" << filter << '"';
+        // Nothing left out shows as a step.
+        for (const auto& [list, dependents] : actual)
+            for (std::size_t i = 0; i < b.stepCount; ++i) {
+                EXPECT_NE(b.steps[i].stage, list) << pipes << ", " << filter;
+                for (const Stage dependent : dependents) EXPECT_NE(b.steps[i].stage, dependent) << pipes << ", " << filter;
+            }
+        EXPECT_EQ(b.Total(), oracle::Expected(setup).Size()) << pipes << ", " << filter;
+    }
+    for (const Stage stage : {Stage::Baffles, Stage::AirboxDrilled, Stage::Snorkels, Stage::Needles, Stage::PilotJets,
+                              Stage::NeedleShims, Stage::Elevation})
+        EXPECT_TRUE(DependentStages(stage).empty()) << static_cast<int>(stage);
+}
+
 // Every group finds exactly its own choices by index; the first index past the group, and any
 // other outside it, finds none (a cast is the only way to make one).
 template <class Group>
@@ -315,13 +358,13 @@ TEST(JetRules, EverySetupGivesTheOraclesResult) {
     JetSetup setup;
     for (const auto& pipe : pipes)
         for (const auto& filter : filters)
-            for (std::uint8_t condition = 0; condition < 4; ++condition)
+            for (std::size_t condition = 0; condition < ChoicesOf<PipeCondition>().size(); ++condition)
                 for (const bool drilled : {false, true})
-                    for (std::uint8_t snorkels = 0; snorkels < 3; ++snorkels)
-                        for (std::uint8_t needles = 0; needles < 3; ++needles)
-                            for (std::uint8_t pilots = 0; pilots < 3; ++pilots)
-                                for (std::uint8_t shims = 0; shims < 3; ++shims)
-                                    for (std::uint8_t elevation = 0; elevation < 5; ++elevation) {
+                    for (std::size_t snorkels = 0; snorkels < ChoicesOf<Snorkels>().size(); ++snorkels)
+                        for (std::size_t needles = 0; needles < ChoicesOf<Needles>().size(); ++needles)
+                            for (std::size_t pilots = 0; pilots < ChoicesOf<PilotJets>().size(); ++pilots)
+                                for (std::size_t shims = 0; shims < ChoicesOf<NeedleShims>().size(); ++shims)
+                                    for (std::size_t elevation = 0; elevation < ChoicesOf<Elevation>().size(); ++elevation) {
                                         setup.pipes = pipe;
                                         setup.airFilter = filter;
                                         setup.pipeCondition = static_cast<PipeCondition>(condition);

@@ -75,7 +75,7 @@ class AccessibilityTest : public QObject {
 
 private slots:
     void initTestCase();
-    void init();
+    void init() { ShowFreshWindow(window); }
     void cleanup() { window.reset(); }
 
     void textQueries_data();
@@ -105,13 +105,6 @@ void AccessibilityTest::initTestCase() {
     ApplyDialogLook();
     QAccessible::installUpdateHandler(Bridge);
     InstallAccessibility();
-}
-
-void AccessibilityTest::init() {
-    FailOnWarnings();
-    window = std::make_unique<frmCalculator>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 using Boundary = QAccessible::TextBoundaryType;

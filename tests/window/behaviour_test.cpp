@@ -1,11 +1,15 @@
 // The window's handlers, driven by real mouse and key events.
 
+#include <QAccessible>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <tuple>
 
 #include "rules/jet_rules.h"
+#include "rules/vocabulary.h"
 #include "user.h"
 #include "window_fixture.h"
 
@@ -17,12 +21,13 @@ class BehaviourTest : public QObject {
 
 private slots:
     void initTestCase() { ApplyDialogLook(); }
-    void init();
+    void init() { ShowFreshWindow(window); }
     void cleanup() { window.reset(); }
 
     void startsShowingTheBase();
     void calculateWithNothingChanged();
-    void forcedStockConditionForStaintune();
+    void forcedStockCondition_data();
+    void forcedStockCondition();
     void pipeEditSelectsStockAndKeepsTheResult();
     void pipeEditsOfEveryKind_data();
     void pipeEditsOfEveryKind();
@@ -39,6 +44,11 @@ private slots:
     void keyboardAloneResetsAndReentersAGroup();
     void tooltipExplainsTheResult_data();
     void tooltipExplainsTheResult();
+    void aLongTextIsCutInTheBreakdown();
+    void arrowsCycleThroughAGroup_data();
+    void arrowsCycleThroughAGroup();
+    void aClickAnywhereInABoxAndOnlyThere_data();
+    void aClickAnywhereInABoxAndOnlyThere();
     void closingEndsTheEventLoop_data();
     void closingEndsTheEventLoop();
 
@@ -48,16 +58,10 @@ private:
     QAbstractButton* calculate() const { return Control<QAbstractButton>(*window, "cmdCalculate"); }
     QAbstractButton* reset() const { return Control<QAbstractButton>(*window, "cmdReset"); }
     QLineEdit* result() const { return Control<QLineEdit>(*window, "txtJets"); }
+    QString description() const { return QAccessible::queryAccessibleInterface(result())->text(QAccessible::Description); }
 
     std::unique_ptr<frmCalculator> window;
 };
-
-void BehaviourTest::init() {
-    FailOnWarnings();
-    window = std::make_unique<frmCalculator>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-}
 
 void BehaviourTest::startsShowingTheBase() {
     TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
@@ -71,13 +75,34 @@ void BehaviourTest::calculateWithNothingChanged() {
     for (int group = 1; group <= 6; ++group) QCOMPARE(Group(*window, group)->checkedId(), 0);
 }
 
-void BehaviourTest::forcedStockConditionForStaintune() {
-    QVERIFY(ChooseFromList(pipes(), 8));
-    QCOMPARE(pipes()->currentText(), QStringLiteral("Staintune"));
+void BehaviourTest::forcedStockCondition_data() {
+    QTest::addColumn<int>("pipeRow");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("conditionFirst");
+    QTest::addColumn<QString>("size");
+    for (const auto& [row, name, size] : {std::tuple{8, "Staintune", "128"}, std::tuple{9, "Thunderbike", "130"}}) {
+        QTest::addRow("%s chosen, then a condition", name) << row << false << false << QString::fromLatin1(size);
+        QTest::addRow("a condition, then %s chosen", name) << row << false << true << QString::fromLatin1(size);
+        QTest::addRow("%s typed, then a condition", name) << row << true << false << QString::fromLatin1(size);
+    }
+}
+
+// Whichever comes first, the pipes or the condition, Calculate sets the condition to Stock.
+void BehaviourTest::forcedStockCondition() {
+    QFETCH(int, pipeRow);
+    QFETCH(bool, typed);
+    QFETCH(bool, conditionFirst);
+    QFETCH(QString, size);
+    const auto choosePipes = [&] {
+        if (typed) TypeInto(pipes(), QString::fromUtf8(kPipeBrands[static_cast<std::size_t>(pipeRow)].text));
+        else QVERIFY(ChooseFromList(pipes(), pipeRow));
+    };
+    if (!conditionFirst) choosePipes();
     Click(Option(*window, 1, 3));
+    if (conditionFirst) choosePipes();
     QCOMPARE(Group(*window, 1)->checkedId(), 3);
     Click(calculate());
-    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("128"));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), size);
     QCOMPARE(Group(*window, 1)->checkedId(), 0);
 }
 
@@ -345,36 +370,67 @@ void BehaviourTest::keyboardAloneResetsAndReentersAGroup() {
 }
 
 void BehaviourTest::tooltipExplainsTheResult_data() {
-    // Option groups by number: 1 pipe condition, 2 needles, 3 pilot jets, 4 needle shims,
-    // 5 elevation, 6 snorkels; -1 leaves the group alone.
-    QTest::addColumn<int>("pipeRow");
-    QTest::addColumn<int>("filterRow");
+    // The texts are chosen from the list where they are list entries and typed where not; an
+    // empty one is left alone. Option groups by number: 1 pipe condition, 2 needles, 3 pilot
+    // jets, 4 needle shims, 5 elevation, 6 snorkels; -1 leaves the group alone.
+    QTest::addColumn<QString>("pipeText");
+    QTest::addColumn<QString>("filterText");
     QTest::addColumn<bool>("drilled");
     QTest::addColumn<QList<int>>("options");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("worked example") << 1 << 4 << false << QList<int>{2, 1, -1, -1, -1, -1}
+    QTest::newRow("worked example") << QStringLiteral("TOR") << QStringLiteral("K&N Pods") << false
+        << QList<int>{2, 1, -1, -1, -1, -1}
         << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 2 Baffles Drilled +4\n"
                           "Type of Air Filtration: K&N Pods +30\nNeedles: TBS \u22122.5\nTotal 155.5");
-    QTest::newRow("forced stock") << 8 << 6 << false << QList<int>{3, 2, -1, -1, -1, -1}
+    QTest::newRow("forced stock") << QStringLiteral("Staintune") << QStringLiteral("None at all") << false
+        << QList<int>{3, 2, -1, -1, -1, -1}
         << QStringLiteral("Base 120\nBrand of Pipes: Staintune +8\nType of Air Filtration: None at all +37\n"
                           "Needles: Thruxton \u22125\nTotal 160");
     // Every stage that can add at once: each line under its own title.
-    QTest::newRow("fullest setup") << 1 << 0 << true << QList<int>{3, 2, 2, 2, 4, 2}
+    QTest::newRow("fullest setup") << QStringLiteral("TOR") << QStringLiteral("Stock Paper") << true
+        << QList<int>{3, 2, 2, 2, 4, 2}
         << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: All Baffles Removed +8\n"
                           "Drilled Bottom of Airbox (Non-Vorne/Tull) +5\nSnorkels: All Removed +3\n"
                           "Needles: Thruxton \u22125\nPilot Jets: 48 \u22122\nNeedle Shims-5mm: Two (2) \u22124\n"
                           "Average Elevation: 4000+ \u22122\nTotal 127");
-    QTest::newRow("nothing adds") << 0 << 0 << false << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120");
+    QTest::newRow("nothing adds") << QStringLiteral("Stock") << QStringLiteral("Stock Paper") << false
+        << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120");
+
+    // What the rules left out is said where its step would stand.
+    const QString noPipes = QStringLiteral("Brand of Pipes: none chosen, adds nothing; not counted: Condition of Stock/TOR Pipes");
+    const QString noFilter = QStringLiteral("Type of Air Filtration: none chosen, adds nothing; not counted: "
+                                            "Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels");
+    // The lists' empty start, with every dependent choice at the one that adds most.
+    QTest::newRow("nothing chosen") << QString() << QString() << true << QList<int>{3, -1, -1, -1, -1, 2}
+        << QStringList{QStringLiteral("Base 120"), noPipes, noFilter, QStringLiteral("Total 120")}.join(QLatin1Char('\n'));
+    QTest::newRow("a name not in the pipe list") << QStringLiteral("Vance") << QStringLiteral("K&N Pods") << false
+        << QList<int>{3, 1, -1, -1, -1, -1}
+        << QStringLiteral("Base 120\nBrand of Pipes: \u201cVance\u201d is not in the list and adds nothing; not counted: "
+                          "Condition of Stock/TOR Pipes\nType of Air Filtration: K&N Pods +30\nNeedles: TBS \u22122.5\n"
+                          "Total 147.5");
+    QTest::newRow("a near miss of a filter") << QStringLiteral("TOR") << QStringLiteral("stock paper") << true
+        << QList<int>{1, -1, -1, -1, 1, 1}
+        << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 1 Baffle Drilled +2\n"
+                          "Type of Air Filtration: \u201cstock paper\u201d is not in the list and adds nothing; not counted: "
+                          "Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels\nAverage Elevation: 1000-2000 \u22120.5\n"
+                          "Total 125.5");
+    QTest::newRow("only the filter chosen") << QString() << QStringLiteral("None at all") << false
+        << QList<int>{-1, -1, -1, -1, -1, -1}
+        << QStringList{QStringLiteral("Base 120"), noPipes, QStringLiteral("Type of Air Filtration: None at all +37"),
+                       QStringLiteral("Total 157")}.join(QLatin1Char('\n'));
 }
 
 void BehaviourTest::tooltipExplainsTheResult() {
-    QFETCH(int, pipeRow);
-    QFETCH(int, filterRow);
+    QFETCH(QString, pipeText);
+    QFETCH(QString, filterText);
     QFETCH(bool, drilled);
     QFETCH(QList<int>, options);
     QFETCH(QString, expected);
-    QVERIFY(ChooseFromList(pipes(), pipeRow));
-    QVERIFY(ChooseFromList(filter(), filterRow));
+    for (const auto& [box, text] : {std::pair{pipes(), pipeText}, std::pair{filter(), filterText}}) {
+        if (text.isEmpty()) continue;
+        if (const int row = box->findText(text); row >= 0) QVERIFY(ChooseFromList(box, row));
+        else TypeInto(box, text);
+    }
     if (drilled) Click(Control<QAbstractButton>(*window, "chkDrilled"));
     for (int group = 1; group <= options.size(); ++group)
         if (options[group - 1] >= 0) Click(Option(*window, group, options[group - 1]));
@@ -383,6 +439,115 @@ void BehaviourTest::tooltipExplainsTheResult() {
     TUNEWELL_COMPARE_IN(*window, result()->toolTip().split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));
     // The tooltip's total is the number shown.
     QVERIFY(expected == QStringLiteral("Base 120") || expected.endsWith(QStringLiteral("Total ") + Result(*window)));
+    QCOMPARE(description(), expected);  // what a screen reader says of the result
+}
+
+// A pasted page is named by its start, not spelt out in full across the screen.
+void BehaviourTest::aLongTextIsCutInTheBreakdown() {
+    Paste(pipes(), QString(2000, QLatin1Char('x')));
+    Click(calculate());
+    const QString line = result()->toolTip().section(QLatin1Char('\n'), 1, 1);
+    QVERIFY2(line.startsWith(QStringLiteral("Brand of Pipes: \u201cxxxxxxxxxx")), qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("x\u2026\u201d is not in the list")), qPrintable(line));
+    QVERIFY2(line.size() < 200, qPrintable(line));
+    TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
+}
+
+void BehaviourTest::arrowsCycleThroughAGroup_data() {
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("step");
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_Up, -1}, {Qt::Key_Left, -1}};
+    for (int group = 1; group <= 6; ++group)
+        for (const auto& [key, step] : keys)
+            QTest::addRow("Option%d, %s", group, qPrintable(QKeySequence(key).toString())) << group << int(key) << step;
+}
+
+// A whole round of one key from the first choice, past the group's end and back to it: each
+// press checks the choice it lands on, and the focus stays in the group until Tab leaves it.
+void BehaviourTest::arrowsCycleThroughAGroup() {
+    QFETCH(int, group);
+    QFETCH(int, key);
+    QFETCH(int, step);
+    const int count = static_cast<int>(ChoicesOfGroup(group).size());
+    QAbstractButton* first = Option(*window, group, 0);
+    first->setFocus(Qt::TabFocusReason);
+    int at = 0;
+    for (int press = 1; press <= count; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        at = ((at + step) % count + count) % count;
+        QCOMPARE(QApplication::focusWidget(), Option(*window, group, at));
+        QCOMPARE(Group(*window, group)->checkedId(), at);
+        for (int other = 1; other <= 6; ++other)
+            if (other != group) QCOMPARE(Group(*window, other)->checkedId(), 0);
+    }
+    QCOMPARE(at, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!first->parentWidget()->isAncestorOf(QApplication::focusWidget()));
+    // Shift and Ctrl change nothing: the keypad's arrows, or a key held by mistake, move alike.
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key(key), Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(QApplication::focusWidget(), Option(*window, group, step > 0 ? 1 : count - 1));
+    QCOMPARE(Group(*window, group)->checkedId(), step > 0 ? 1 : count - 1);
+}
+
+void BehaviourTest::aClickAnywhereInABoxAndOnlyThere_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("chkDrilled") << QStringLiteral("chkDrilled");
+    for (int group = 1; group <= 6; ++group)
+        for (std::size_t index = 0; index < ChoicesOfGroup(group).size(); ++index)
+            QTest::addRow("Option%d_%zu", group, index) << QStringLiteral("Option%1_%2").arg(group).arg(index);
+}
+
+// A click at each corner, at the middle of each edge and at the centre of the box, sent to the
+// window so that Qt finds the control under the pointer, lands on the box's button; one a
+// pixel past each edge lands on whatever is there, and on no button where there is none.
+// Where two boxes of the form meet, the later one is on top and takes the click.
+void BehaviourTest::aClickAnywhereInABoxAndOnlyThere() {
+    QFETCH(QString, button);
+    auto* target = Control<QAbstractButton>(*window, button.toLatin1().constData());
+    const QList<QAbstractButton*> all = window->findChildren<QAbstractButton*>();
+    const auto boxOf = [&](const QAbstractButton* b) { return QRect(b->mapTo(window.get(), QPoint(0, 0)), b->size()); };
+    const auto ownerAt = [&](QPoint p) {
+        QAbstractButton* owner = nullptr;
+        for (QAbstractButton* b : all)
+            if (b->isCheckable() && boxOf(b).contains(p)) owner = b;  // later in the form is on top
+        return owner;
+    };
+    const auto states = [&] {
+        QList<bool> checked;
+        for (const QAbstractButton* b : all) checked << b->isChecked();
+        return checked;
+    };
+
+    const QRect box = boxOf(target);
+    QList<QPoint> inside{box.center()}, outside;
+    for (const int x : {box.left(), box.center().x(), box.right()})
+        for (const int y : {box.top(), box.center().y(), box.bottom()}) inside << QPoint(x, y);
+    outside << QPoint(box.left() - 1, box.center().y()) << QPoint(box.right() + 1, box.center().y())
+            << QPoint(box.center().x(), box.top() - 1) << QPoint(box.center().x(), box.bottom() + 1);
+
+    for (const QPoint& p : inside + outside) {
+        QAbstractButton* owner = ownerAt(p);
+        if (inside.contains(p)) QVERIFY2(owner, "a point inside the box belongs to a button");
+        if (owner && owner->group()) {  // make the click's effect visible: another choice first
+            const int id = owner->group()->id(owner);
+            owner->group()->button(id == 0 ? 1 : 0)->setChecked(true);
+        }
+        const QList<bool> before = states();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+        const QString where = QStringLiteral("a click at %1,%2 (box %3,%4 %5x%6)")
+                                  .arg(p.x()).arg(p.y()).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+        if (!owner) {
+            QVERIFY2(states() == before, qPrintable(where + QStringLiteral(" changed a choice")));
+            continue;
+        }
+        const bool landed = owner->group() ? owner->isChecked() : owner->isChecked() != before[all.indexOf(owner)];
+        QVERIFY2(landed, qPrintable(where + QStringLiteral(" missed ") + owner->objectName()));
+        for (qsizetype i = 0; i < all.size(); ++i)  // and no other group or box changed
+            if (all[i] != owner && (!owner->group() || all[i]->group() != owner->group()))
+                QVERIFY2(all[i]->isChecked() == before[i], qPrintable(where + QStringLiteral(" changed ") + all[i]->objectName()));
+    }
 }
 
 void BehaviourTest::closingEndsTheEventLoop_data() {

@@ -24,11 +24,6 @@
 using namespace tunewell;
 using namespace tunewell::testing;
 
-namespace {
-
-QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 class LayoutTest : public QObject {
     Q_OBJECT
@@ -139,7 +134,8 @@ void LayoutTest::controlPlaces() {
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
     const QWidget* control = Control(*window, QTest::currentDataTag());
-    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    // Promoted classes count as the Qt class they extend.
+    QVERIFY2(control->inherits(kind.toLatin1().constData()), control->metaObject()->className());
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(), geometry);
 }
@@ -160,22 +156,20 @@ void LayoutTest::captions() {
     };
     for (const auto& [name, title] : titles) QCOMPARE(Control<QGroupBox>(*window, name)->title(), title);
 
-    QCOMPARE(Control<QAbstractButton>(*window, "chkDrilled")->text(), FromView(kAirboxDrilled.caption));
+    QCOMPARE(Control<QAbstractButton>(*window, "chkDrilled")->text(), QString::fromUtf8(kAirboxDrilled.caption));
     QCOMPARE(Control<QAbstractButton>(*window, "cmdCalculate")->text(), QStringLiteral("Calculate"));
     QCOMPARE(Control<QAbstractButton>(*window, "cmdReset")->text(), QStringLiteral("Reset"));
 
     // Each group shows its choices from the rules' tables, by index: the ids are what the
     // rules receive, so a caption on the wrong button would compute another choice.
-    const std::span<const Choice> groups[] = {ChoicesOf<PipeCondition>(), ChoicesOf<Needles>(), ChoicesOf<PilotJets>(),
-                                              ChoicesOf<NeedleShims>(), ChoicesOf<Elevation>(), ChoicesOf<Snorkels>()};
     for (int group = 1; group <= 6; ++group) {
-        const std::span<const Choice> choices = groups[group - 1];
+        const std::span<const Choice> choices = ChoicesOfGroup(group);
         QCOMPARE(static_cast<std::size_t>(Group(*window, group)->buttons().size()), choices.size());
         for (int index = 0; index < static_cast<int>(choices.size()); ++index) {
             QAbstractButton* button = Option(*window, group, index);
             QVERIFY2(button, qPrintable(QStringLiteral("Option%1 has no id %2").arg(group).arg(index)));
             QCOMPARE(button->objectName(), QStringLiteral("Option%1_%2").arg(group).arg(index));
-            QCOMPARE(button->text(), FromView(choices[static_cast<std::size_t>(index)].caption));
+            QCOMPARE(button->text(), QString::fromUtf8(choices[static_cast<std::size_t>(index)].caption));
         }
     }
 }
@@ -183,7 +177,7 @@ void LayoutTest::captions() {
 void LayoutTest::lists() {
     auto textsOf = [](const auto& rows) {
         QStringList texts;
-        for (const auto& row : rows) texts << FromView(row.text);
+        for (const auto& row : rows) texts << QString::fromUtf8(row.text);
         return texts;
     };
     const std::pair<const char*, QStringList> boxes[] = {{"cmbPipes", textsOf(kPipeBrands)}, {"cmbAF", textsOf(kAirFilters)}};
@@ -226,9 +220,8 @@ void LayoutTest::fonts() {
 
 void LayoutTest::tabOrder() {
     QStringList expected{QStringLiteral("cmdCalculate"), QStringLiteral("cmdReset"), QStringLiteral("cmbPipes")};
-    const int groupSizes[] = {4, 3, 3, 3, 5, 3};
     auto addGroup = [&](int group) {
-        for (int i = 0; i < groupSizes[group - 1]; ++i) expected << QStringLiteral("Option%1_%2").arg(group).arg(i);
+        for (std::size_t i = 0; i < ChoicesOfGroup(group).size(); ++i) expected << QStringLiteral("Option%1_%2").arg(group).arg(i);
     };
     addGroup(1);
     expected << QStringLiteral("txtJets") << QStringLiteral("cmbAF") << QStringLiteral("chkDrilled");

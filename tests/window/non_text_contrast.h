@@ -40,23 +40,26 @@ struct Side {
     int length;
 };
 
-// The middle third of each side of rect: where a field's rim is straight and a ring meets it.
-inline std::vector<Side> Sides(const QRect& r) {
-    const int across = r.width() / 3, down = r.height() / 3;
+// Each side of rect less `skip` pixels at either end: the middle third where a ring meets its
+// box, all but the rounded corners for a straight rim.
+inline std::vector<Side> Sides(const QRect& r, int skipAcross, int skipDown) {
     return {
-        {"top", {r.left() + across, r.top()}, {0, -1}, {1, 0}, r.width() - 2 * across},
-        {"bottom", {r.left() + across, r.bottom()}, {0, 1}, {1, 0}, r.width() - 2 * across},
-        {"left", {r.left(), r.top() + down}, {-1, 0}, {0, 1}, r.height() - 2 * down},
-        {"right", {r.right(), r.top() + down}, {1, 0}, {0, 1}, r.height() - 2 * down},
+        {"top", {r.left() + skipAcross, r.top()}, {0, -1}, {1, 0}, r.width() - 2 * skipAcross},
+        {"bottom", {r.left() + skipAcross, r.bottom()}, {0, 1}, {1, 0}, r.width() - 2 * skipAcross},
+        {"left", {r.left(), r.top() + skipDown}, {-1, 0}, {0, 1}, r.height() - 2 * skipDown},
+        {"right", {r.right(), r.top() + skipDown}, {1, 0}, {0, 1}, r.height() - 2 * skipDown},
     };
 }
 
-// Each pixel of the side's edge against the one just outside it, weakest first.
-inline std::vector<std::pair<double, std::pair<QRgb, QRgb>>> Pairs(const QImage& shot, const Side& side) {
+inline std::vector<Side> MiddleThirds(const QRect& r) { return Sides(r, r.width() / 3, r.height() / 3); }
+
+// Each pixel of the side's edge against the one just outside it (or just inside), weakest first.
+inline std::vector<std::pair<double, std::pair<QRgb, QRgb>>> Pairs(const QImage& shot, const Side& side,
+                                                                   bool inward = false) {
     std::vector<std::pair<double, std::pair<QRgb, QRgb>>> pairs;
     for (int i = 0; i < side.length; ++i) {
         const QPoint at = side.edge + side.along * i;
-        const QRgb ink = shot.pixel(at), behind = shot.pixel(at + side.outward);
+        const QRgb ink = shot.pixel(at), behind = shot.pixel(at + (inward ? -side.outward : side.outward));
         pairs.push_back({ContrastRatio(ink, behind), {ink, behind}});
     }
     std::sort(pairs.begin(), pairs.end());
@@ -65,21 +68,38 @@ inline std::vector<std::pair<double, std::pair<QRgb, QRgb>>> Pairs(const QImage&
 
 }  // namespace detail
 
-// A field's straight rim (a list, the result box): along the middle of every side, its typical
-// pixel against the window just outside.
-inline void ReadRim(const QImage& shot, const QString& name, const QRect& rect, ContrastReading& reading) {
-    for (const detail::Side& side : detail::Sides(rect)) {
+// The pixels a field's rounded corner takes at each end of a side, at the scale the rims are
+// read at (unscaled).
+inline constexpr int kRimCorner = 3;
+
+// A straight rim (a list, the result box, the check box's square): every pixel of every side
+// between the corners against the window just outside, so that a rim faint or missing over
+// part of a side shows, not only one faint all along.
+inline void ReadRim(const QImage& shot, const QString& name, const QRect& rect, ContrastReading& reading,
+                    int corner = kRimCorner) {
+    for (const detail::Side& side : detail::Sides(rect, corner, corner)) {
         const auto pairs = detail::Pairs(shot, side);
-        const auto& [contrast, colours] = pairs[pairs.size() / 2];
+        const auto& [contrast, colours] = pairs.front();
         reading.take(QStringLiteral("%1 rim, %2").arg(name, QLatin1String(side.name)), contrast, colours.first,
                      colours.second);
+    }
+}
+
+// A square indicator's rim against the field it closes in as well, all along every side.
+inline void ReadSquare(const QImage& shot, const QString& name, const QRect& indicator, ContrastReading& reading) {
+    ReadRim(shot, name, indicator, reading, 0);
+    for (const detail::Side& side : detail::Sides(indicator, 1, 1)) {
+        const auto pairs = detail::Pairs(shot, side, true);
+        const auto& [contrast, colours] = pairs.front();
+        reading.take(QStringLiteral("%1 rim, %2, against its field").arg(name, QLatin1String(side.name)), contrast,
+                     colours.first, colours.second);
     }
 }
 
 // A round or square indicator's rim: on every side, where the ring meets its box, its
 // strongest pixel against the window just outside (a ring touches each side at one point only).
 inline void ReadRing(const QImage& shot, const QString& name, const QRect& indicator, ContrastReading& reading) {
-    for (const detail::Side& side : detail::Sides(indicator)) {
+    for (const detail::Side& side : detail::MiddleThirds(indicator)) {
         const auto pairs = detail::Pairs(shot, side);
         const auto& [contrast, colours] = pairs.back();
         reading.take(QStringLiteral("%1 indicator, %2 edge").arg(name, QLatin1String(side.name)), contrast,

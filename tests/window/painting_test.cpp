@@ -79,7 +79,7 @@ class PaintingTest : public QObject {
 
 private slots:
     void initTestCase() { ApplyDialogLook(); }
-    void init();
+    void init() { ShowFreshWindow(window); }
     void cleanup() { window.reset(); }
 
     void resultIsCentredInItsBox_data();
@@ -92,13 +92,6 @@ private slots:
 private:
     std::unique_ptr<frmCalculator> window;
 };
-
-void PaintingTest::init() {
-    FailOnWarnings();
-    window = std::make_unique<frmCalculator>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-}
 
 void PaintingTest::resultIsCentredInItsBox_data() {
     QTest::addColumn<QString>("text");

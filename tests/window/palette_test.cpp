@@ -69,6 +69,11 @@ void PaletteTest::palettes() {
     QTest::addColumn<QPalette>("palette");
     QTest::newRow("the style's own") << QApplication::style()->standardPalette();
     QTest::newRow("Adwaita dark") << AdwaitaDark();
+    // Fields a shade darker than the window, between it and the ink: a rim that stands out
+    // from the window alone would melt into the field it closes in.
+    QPalette greyFields = QApplication::style()->standardPalette();
+    greyFields.setColor(QPalette::Base, QColor(0xa8, 0xa8, 0xa8));
+    QTest::newRow("grey fields") << greyFields;
     QTest::newRow("derived from one dark colour") << QPalette(QColor(0x35, 0x35, 0x35));
     QTest::newRow("derived from a darker one") << QPalette(QColor(0x30, 0x30, 0x30));
 }
@@ -157,6 +162,7 @@ void PaletteTest::controlsStandOut() {
             button, button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
                                                     &option, button));
         ReadRing(shot, button->objectName(), indicator, rings);
+        if (!radio) ReadSquare(shot, button->objectName(), indicator, rims);
         if (button->isChecked()) {
             ReadMark(shot, button->objectName(), indicator, marks);
             ++checked;

@@ -59,8 +59,8 @@ private:
 
 void RandomUseTest::initTestCase() {
     ApplyDialogLook();
-    for (const auto& row : kPipeBrands) pipeItems << QString::fromUtf8(row.text.data(), static_cast<qsizetype>(row.text.size()));
-    for (const auto& row : kAirFilters) filterItems << QString::fromUtf8(row.text.data(), static_cast<qsizetype>(row.text.size()));
+    for (const auto& row : kPipeBrands) pipeItems << QString::fromUtf8(row.text);
+    for (const auto& row : kAirFilters) filterItems << QString::fromUtf8(row.text);
 }
 
 void RandomUseTest::randomUse_data() {

@@ -4,28 +4,19 @@
 // widgets, never through the window's slots.
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 
 namespace tunewell::testing {
 
-// On the indicator: a click beside a short caption misses the button, as it would for a user.
+// At the middle of its box, where a user aims (and a screen reader's box is centred): the
+// window's option buttons and check box answer anywhere in theirs.
 inline void Click(QAbstractButton* button) {
-    QPoint where = button->rect().center();
-    if (qobject_cast<QRadioButton*>(button) || button->inherits("QCheckBox")) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const bool radio = qobject_cast<QRadioButton*>(button);
-        where = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
-                                                &option, button).center();
-    }
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }
 
 // Opens the drop-down list (F4) and clicks the entry, as a user choosing from it does. The

@@ -1,6 +1,7 @@
 #pragma once
 
-// Lookups of the window's controls by their names, shared by the window tests.
+// What the window tests share: a fresh window for each test function, and lookups of its
+// controls by their names.
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -12,8 +13,13 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <sstream>
 
 #include "rules/jet_rules.h"
+#include "rules/vocabulary.h"
+#include "tests/rules/print.h"
 #include "window/dialog_look.h"
 #include "window/frmcalculator.h"
 
@@ -28,6 +34,13 @@ T* Control(const QWidget& window, const char* name) {
 
 inline QButtonGroup* Group(const QWidget& window, int number) {
     return Control<QButtonGroup>(window, QStringLiteral("Option%1").arg(number).toLatin1().constData());
+}
+
+// The vocabulary's choices of the form's option group number (1 to 6: Option1 ... Option6).
+inline std::span<const Choice> ChoicesOfGroup(int number) {
+    const std::span<const Choice> groups[] = {ChoicesOf<PipeCondition>(), ChoicesOf<Needles>(), ChoicesOf<PilotJets>(),
+                                              ChoicesOf<NeedleShims>(), ChoicesOf<Elevation>(), ChoicesOf<Snorkels>()};
+    return groups[number - 1];
 }
 
 inline QAbstractButton* Option(const QWidget& window, int group, int index) {
@@ -58,19 +71,11 @@ inline JetSetup SetupShown(const QWidget& window) {
     return setup;
 }
 
-// A setup as a failure message shows it.
-inline QString Describe(const JetSetup& s) {
-    const auto n = [](auto value) { return static_cast<unsigned>(value); };
-    return QStringLiteral("pipes \"%1\" condition %2, filter \"%3\"%4 snorkels %5, needles %6 pilot %7 shims %8 "
-                          "elevation %9")
-        .arg(QString::fromStdString(s.pipes))
-        .arg(n(s.pipeCondition))
-        .arg(QString::fromStdString(s.airFilter), s.airboxDrilled ? QStringLiteral(" drilled") : QString())
-        .arg(n(s.snorkels))
-        .arg(n(s.needles))
-        .arg(n(s.pilotJets))
-        .arg(n(s.needleShims))
-        .arg(n(s.elevation));
+// A setup as a failure message shows it: as the rules tests print it.
+inline QString Describe(const JetSetup& setup) {
+    std::ostringstream text;
+    PrintTo(setup, &text);
+    return QString::fromStdString(text.str());
 }
 
 // QCOMPARE that, when it fails, also says which setup the window held.
@@ -96,6 +101,15 @@ inline void FailOnWarnings() {
     };
     if (const QtMessageHandler current = qInstallMessageHandler(dropping); current != dropping) qtTest = current;
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
+
+// Each test function's window, from init(): new, shown and drawn, with any Qt warning a
+// failure of the function. A failed wait skips the function, as Qt Test does after init().
+inline void ShowFreshWindow(std::unique_ptr<frmCalculator>& window) {
+    FailOnWarnings();
+    window = std::make_unique<frmCalculator>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 }  // namespace tunewell::testing
