@@ -52,13 +52,6 @@ constexpr std::array kQtOptions{
     QtOption{"dograb", Takes::Nothing},
 };
 
-std::string Quoted(std::string_view text) {
-    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "'" + std::string + "'".
-    std::string quoted(1, '\'');
-    quoted.append(text).push_back('\'');
-    return quoted;
-}
-
 const QtOption* FindQtOption(std::string_view name) {
     const auto option = std::find_if(kQtOptions.begin(), kQtOptions.end(),
                                      [&](const QtOption& o) { return o.name == name; });
@@ -66,6 +59,13 @@ const QtOption* FindQtOption(std::string_view name) {
 }
 
 }  // namespace
+
+std::string Quoted(std::string_view text) {
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "'" + std::string + "'".
+    std::string quoted(1, '\'');
+    quoted.append(text).push_back('\'');
+    return quoted;
+}
 
 CommandLine ParseCommandLine(std::span<const char* const> arguments) {
     CommandLine result;

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tunewell {
 
@@ -27,5 +28,8 @@ int Answer(const CommandLine& command);
 
 std::string UsageText();
 std::string VersionText();
+
+// 'text': how the program's messages, here and at a failed start, name what they quote.
+std::string Quoted(std::string_view text);
 
 }  // namespace tunewell

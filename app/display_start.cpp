@@ -42,7 +42,8 @@ QtMessageHandler previous = nullptr;  // the handler before the guard's, kept af
 [[noreturn]] void FailLocked(const std::string& line) {
     ReportStartFailure(line);
     for (const HeldMessage& message : state->held)
-        previous(message.type, {message.file, message.line, message.function, message.category}, message.text);
+        previous(message.type, {message.file, message.line, message.function, message.category},
+                 QString::fromStdString(WithoutReinstallAdvice(message.text.toStdString())));
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -47,6 +47,14 @@ case "$case_name" in
     # Qt's debugging switches change what is printed, never the outcome or our line.
     fatal-warnings) vars=(QT_FATAL_WARNINGS=1) args=(); want=1 err="${failed}no X display was named .*$"
                 rest='could not connect to display' ;;
+    # Qt reads the count with QByteArray::toInt: white space around it is allowed, and a
+    # number out of int's range makes the first warning fatal. An empty XDG_RUNTIME_DIR makes
+    # one warning at the start, and nothing else warns there.
+    fatal-count) vars=(XDG_RUNTIME_DIR= $'QT_FATAL_WARNINGS=\t2\n') args=(-platform offscreen); want=124
+                err='^QStandardPaths: XDG_RUNTIME_DIR not set' rest='^$' ;;
+    fatal-overflow) vars=(XDG_RUNTIME_DIR= QT_FATAL_WARNINGS=99999999999) args=(-platform offscreen); want=1
+                err="${failed}Qt ended the start on the message below, as QT_FATAL_WARNINGS asks$"
+                rest='^QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to [^ ]*$' ;;
     debug-plugins) vars=(QT_DEBUG_PLUGINS=1) args=(); want=1 err="${failed}no X display was named .*$"
                 rest='factoryloader.*could not connect to display.*no Qt platform plugin could be initialized' ;;
     # Qt's own options are Qt's: the window opens offscreen and runs until it is ended.
@@ -75,4 +83,6 @@ whole() { tr '\n' ' ' | sed 's/ $//'; }
 [[ "$(whole <"$e2e_work/stdout.log")" =~ $out ]] || e2e_fail "stdout is not /$out/"
 [[ "$(head -n 1 "$e2e_work/stderr.log")" =~ $err ]] || e2e_fail "stderr's first line is not /$err/"
 [[ "$(tail -n +2 "$e2e_work/stderr.log" | whole)" =~ $rest ]] || e2e_fail "after its first line, stderr is not /$rest/"
+# Our first line has named the cause: Qt's advice to reinstall would mislead.
+! grep -q 'Reinstalling' "$e2e_work/stderr.log" || e2e_fail "stderr still advises reinstalling"
 e2e_log "status $status as wanted"
