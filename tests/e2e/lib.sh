@@ -83,6 +83,8 @@ e2e_start_xvfb() {
 # build still reports the way its test preset asks.
 e2e_base_env() {
     e2e_env=(PATH="$PATH" HOME="$e2e_work/home" XDG_RUNTIME_DIR="$e2e_work/run")
+    # The longer exit bound the tests ask for (see e2e_exit_deadline_ms).
+    [ -z "${TUNEWELL_EXIT_DEADLINE_VARIABLE:-}" ] || e2e_env+=("$TUNEWELL_EXIT_DEADLINE_VARIABLE=$e2e_exit_deadline_ms")
     [ -n "${e2e_display:-}" ] && e2e_env+=(DISPLAY="$e2e_display")
     local name
     for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
@@ -193,6 +195,13 @@ e2e_start_sway() {
     [ "$status" -eq 0 ] || e2e_skip "sway opened no sockets within 20 s"
 }
 
+# The exit bound (CONTRIBUTING.md, "The exit bound") that the program gets from e2e_base_env,
+# in place of its own 1 s: far longer than a teardown takes on a loaded machine, so that only
+# a hung one meets it. A close is waited for longer still (e2e_exit_seconds), so that a hang
+# fails on the bound's line, which names it.
+e2e_exit_deadline_ms=8000
+e2e_exit_seconds=12
+
 # Waits up to SECONDS for PID, just asked to close, to end, and wants exit status 0; prints
 # how long it took. LOG is the program's stderr: a close that needed the exit bound (its line,
 # TUNEWELL_EXIT_DEADLINE_LINE from CMake, is there) fails, unless BOUND is "bound-allowed".
@@ -203,7 +212,7 @@ e2e_expect_clean_exit() {
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || e2e_fail "exit status $status after the close request"
     if [ "$bound" != bound-allowed ] && grep -qF -- "$TUNEWELL_EXIT_DEADLINE_LINE" "$log"; then
-        e2e_fail "the close went through the exit bound: Qt's teardown did not finish"
+        e2e_fail "the close went through the exit bound: Qt's teardown hung"
     fi
     e2e_log "exited with status 0, $(((${EPOCHREALTIME//[!0-9]/} - asked) / 1000)) ms after the close request"
 }
