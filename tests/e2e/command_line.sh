@@ -59,12 +59,17 @@ case "$case_name" in
                 rest='factoryloader.*could not connect to display.*no Qt platform plugin could be initialized' ;;
     # Qt's own options are Qt's: the window opens offscreen and runs until it is ended.
     qt-options) args=(-platform offscreen -style=windows -reverse -visual 0x21 -qwindowtitle T); want=124 err='^$' rest='^$' ;;
+    # Here TUNEWELL is tests/app/qt_options_test.cpp's binary, which starts Qt with each entry
+    # of the command line's option table, the X11-only ones on xcb.
+    qt-option-table) args=(--gtest_brief=1); want=0 out='PASSED' err='.*' rest='.*' ;;
     *) e2e_fail "unknown case '$case_name'" ;;
 esac
 
-if [ "$case_name" = empty-plugins ]; then
+if [ "$case_name" = empty-plugins ] || [ "$case_name" = qt-option-table ]; then
     e2e_start_xvfb
     vars=(DISPLAY="$e2e_display")
+fi
+if [ "$case_name" = empty-plugins ]; then
     mkdir -p "$e2e_work/bin" "$e2e_work/plugins"
     cp "$tunewell" "$e2e_work/bin/"
     printf '[Paths]\nPlugins = %s\n' "$e2e_work/plugins" >"$e2e_work/bin/qt.conf"
@@ -73,6 +78,7 @@ fi
 
 seconds=10
 [ "$want" -ne 124 ] || seconds=2
+[ "$case_name" != qt-option-table ] || seconds=150  # a start of Qt for each spelling
 status=0
 env -i "${e2e_env[@]}" "${vars[@]}" timeout -k 5 "$seconds" "$tunewell" "${args[@]}" \
     >"$e2e_work/stdout.log" 2>"$e2e_work/stderr.log" || status=$?
