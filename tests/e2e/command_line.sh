@@ -26,6 +26,7 @@ case "$case_name" in
     help-first) args=(--help --bogus);      want=2 err="^tunewell: unknown option '--bogus'$" ;;
     unknown)    args=(--frobnicate);        want=2 err="^tunewell: unknown option '--frobnicate'$" ;;
     file)       args=(setup.txt);           want=2 err="^tunewell: unexpected argument 'setup.txt'.*$" ;;
+    slash-help) args=('/?');                want=2 err="^tunewell: unexpected argument '/\\?'.*$" ;;  # Windows' way alone
     no-value)   args=(-platform);           want=2 err="^tunewell: option '-platform' needs a value$" ;;
     # Qt reads '=' only after -style and -stylesheet: the error names the form it reads.
     equals)     args=(-platform=offscreen); want=2 err="^tunewell: unknown option '-platform=offscreen': write it as '-platform offscreen'$" ;;

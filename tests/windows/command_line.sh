@@ -28,7 +28,8 @@ help | slash-help)
     grep -q '^Usage: tunewell ' "$e2e_work/out" || e2e_fail "$flag printed: $(cat "$e2e_work/out")"
     # Only what this build offers: the plug-ins built into it, none of X11's.
     grep -q '^  -h, --help, /? ' "$e2e_work/out" || e2e_fail "$flag does not list /?: $(cat "$e2e_work/out")"
-    grep -q 'plug-in: windows' "$e2e_work/out" || e2e_fail "$flag does not list the windows plug-in: $(cat "$e2e_work/out")"
+    [ "$(grep -- '^  -platform ' "$e2e_work/out" | tr -d '\r')" = "  -platform NAME   the Qt platform plug-in: windows" ] ||
+        e2e_fail "$flag does not list the windows plug-in alone: $(cat "$e2e_work/out")"
     ! grep -qE -- '-display|xcb|wayland' "$e2e_work/out" || e2e_fail "$flag lists X11's or Wayland's: $(cat "$e2e_work/out")"
     ;;
 failed-start | refused-option | refused-file)
