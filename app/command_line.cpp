@@ -11,20 +11,16 @@
 namespace tunewell {
 namespace {
 
-enum class Takes { Nothing, Value, ValueOrEquals };
-
-struct QtOption {
-    std::string_view name;  // without the leading dash
-    Takes takes;
-};
+using Takes = QtOption::Takes;
 
 // The options Qt 6.4 takes from the command line itself, as its sources read them:
 // QCoreApplicationPrivate::processCommandLineArguments, QGuiApplicationPrivate::init and
 // init_platform, QApplicationPrivate::process_cmdline and the xcb plug-in's QXcbIntegration
-// constructor (the wayland plug-in reads none). Each may be written with one dash or two; a
-// value is the next argument, and only -style, -stylesheet and -qmljsdebugger also take it
-// after '='. Qt applies -geometry, -title and -icon (aliases of the -qwindow* ones) and the
-// xcb plug-in's options only on X11, and leaves them unread elsewhere, which is harmless.
+// constructor (the wayland and windows plug-ins read none). Each may be written with one dash
+// or two; a value is the next argument, and only -style, -stylesheet and -qmljsdebugger also
+// take it after '='. Qt applies -geometry, -title and -icon (aliases of the -qwindow* ones)
+// only while xcb is the platform, and leaves them unread elsewhere, which is harmless where
+// xcb is built.
 constexpr std::array kQtOptions{
     QtOption{"qmljsdebugger", Takes::ValueOrEquals},
     QtOption{"platform", Takes::Value},
@@ -33,9 +29,9 @@ constexpr std::array kQtOptions{
     QtOption{"qwindowgeometry", Takes::Value},
     QtOption{"qwindowtitle", Takes::Value},
     QtOption{"qwindowicon", Takes::Value},
-    QtOption{"geometry", Takes::Value},
-    QtOption{"title", Takes::Value},
-    QtOption{"icon", Takes::Value},
+    QtOption{"geometry", Takes::Value, true},
+    QtOption{"title", Takes::Value, true},
+    QtOption{"icon", Takes::Value, true},
     QtOption{"plugin", Takes::Value},
     QtOption{"reverse", Takes::Nothing},
     QtOption{"session", Takes::Value},
@@ -45,12 +41,23 @@ constexpr std::array kQtOptions{
     QtOption{"widgetcount", Takes::Nothing},
     QtOption{"qdevel", Takes::Nothing},  // obsolete, still swallowed
     QtOption{"qdebug", Takes::Nothing},  // obsolete, still swallowed
-    QtOption{"display", Takes::Value},
-    QtOption{"name", Takes::Value},
-    QtOption{"visual", Takes::Value},
-    QtOption{"nograb", Takes::Nothing},
-    QtOption{"dograb", Takes::Nothing},
+    QtOption{"display", Takes::Value, true},
+    QtOption{"name", Takes::Value, true},
+    QtOption{"visual", Takes::Value, true},
+    QtOption{"nograb", Takes::Nothing, true},
+    QtOption{"dograb", Takes::Nothing, true},
 };
+
+const QtOption* FindQtOption(std::string_view name, const CommandLineConventions& conventions) {
+    const auto option = std::find_if(kQtOptions.begin(), kQtOptions.end(), [&](const QtOption& o) {
+        return o.name == name && (conventions.x11 || !o.x11Only);
+    });
+    return option == kQtOptions.end() ? nullptr : &*option;
+}
+
+}  // namespace
+
+std::span<const QtOption> QtOptions() { return kQtOptions; }
 
 std::string Quoted(std::string_view text) {
     // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "'" + std::string + "'".
@@ -59,15 +66,7 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-const QtOption* FindQtOption(std::string_view name) {
-    const auto option = std::find_if(kQtOptions.begin(), kQtOptions.end(),
-                                     [&](const QtOption& o) { return o.name == name; });
-    return option == kQtOptions.end() ? nullptr : &*option;
-}
-
-}  // namespace
-
-CommandLine ParseCommandLine(std::span<const char* const> arguments) {
+CommandLine ParseCommandLine(std::span<const char* const> arguments, const CommandLineConventions& conventions) {
     CommandLine result;
     const auto fail = [&](std::string message) {
         result.action = CommandLine::Action::Error;
@@ -77,7 +76,7 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         // The first of --help and --version wins, as in most programs.
-        if (argument == "--help" || argument == "-h") {
+        if (argument == "--help" || argument == "-h" || (conventions.slashHelp && argument == "/?")) {
             if (result.action == CommandLine::Action::Run) result.action = CommandLine::Action::Help;
             continue;
         }
@@ -92,7 +91,7 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
         const std::string_view spelled = argument.substr(dashes.size());
         const std::size_t equals = spelled.find('=');
         const std::string_view name = spelled.substr(0, equals);
-        const QtOption* option = FindQtOption(name);
+        const QtOption* option = FindQtOption(name, conventions);
         if (option == nullptr)
             return fail("unknown option " + Quoted(argument));
 
@@ -116,9 +115,9 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
     return result;
 }
 
-int Answer(const CommandLine& command) {
+int Answer(const CommandLine& command, const CommandLineConventions& conventions) {
     switch (command.action) {
-    case CommandLine::Action::Help: std::fputs(UsageText().c_str(), stdout); return 0;
+    case CommandLine::Action::Help: std::fputs(UsageText(conventions).c_str(), stdout); return 0;
     case CommandLine::Action::Version: std::fputs(VersionText().c_str(), stdout); return 0;
     case CommandLine::Action::Error:
     case CommandLine::Action::Run: break;
@@ -127,20 +126,21 @@ int Answer(const CommandLine& command) {
     return 2;
 }
 
-std::string UsageText() {
-    return std::string("Usage: tunewell [--help | --version] [Qt options]\n"
-                       "\n"
-                       "Recommends the carburetor main jet size for Triumph motorcycles: describe the\n"
-                       "bike's setup in the window, press Calculate and read the recommended size.\n"
-                       "\n"
-                       "Options:\n"
-                       "  -h, --help       show this help and exit\n"
-                       "      --version    show the version and exit\n"
-                       "\n"
-                       "Qt's own options are accepted as well, written as Qt reads them, among them:\n"
-                       "  -display :N      the X display to open the window on\n"
-                       "  -platform NAME   the Qt platform plug-in: xcb, wayland, offscreen, ...\n"
-                       "  -style NAME      the widget style (also -style=NAME)\n");
+std::string UsageText(const CommandLineConventions& conventions) {
+    std::string usage = "Usage: tunewell [--help | --version] [Qt options]\n"
+                        "\n"
+                        "Recommends the carburetor main jet size for Triumph motorcycles: describe the\n"
+                        "bike's setup in the window, press Calculate and read the recommended size.\n"
+                        "\n"
+                        "Options:\n";
+    usage += conventions.slashHelp ? "  -h, --help, /?   show this help and exit\n" : "  -h, --help       show this help and exit\n";
+    usage += "      --version    show the version and exit\n"
+             "\n"
+             "Qt's own options are accepted as well, written as Qt reads them, among them:\n";
+    if (conventions.x11) usage += "  -display :N      the X display to open the window on\n";
+    usage += "  -platform NAME   the Qt platform plug-in: " + conventions.platforms + "\n";
+    usage += "  -style NAME      the widget style (also -style=NAME)\n";
+    return usage;
 }
 
 std::string VersionText() { return std::string(kAppName) + " " + kVersion + "\n"; }

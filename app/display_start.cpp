@@ -40,9 +40,12 @@ QtMessageHandler previous = nullptr;  // the handler before the guard's, kept af
 
 // Prints our line, then what Qt said as Qt prints it, and ends. Called with stateMutex held.
 [[noreturn]] void FailLocked(const std::string& line) {
-    ReportStartFailure(line);
+    std::fprintf(stderr, "tunewell: %s\n", line.c_str());
+    std::fflush(stderr);
+    ShowErrorBox(line);
     for (const HeldMessage& message : state->held)
-        previous(message.type, {message.file, message.line, message.function, message.category}, message.text);
+        previous(message.type, {message.file, message.line, message.function, message.category},
+                 QString::fromStdString(WithoutReinstallAdvice(message.text.toStdString())));
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -1,40 +1,35 @@
 #pragma once
 
-// A bound on how long the program may take to end once its window is gone. It works around a
-// fault of Qt 6.4's Wayland client: when the process is short of CPU time as its event loop
-// ends, the event thread can quit with a wl_display read still prepared, and ~QWaylandDisplay
-// then waits for that read forever. The window has already closed and nothing is left to save,
-// so ending the process is all that remains to do; the normal teardown still runs whenever it
-// can finish, and with it the sanitizers' checks. When the bound fires it says so on stderr,
-// so that the tests see every close that needed it. Remove it once the Qt the program is built
-// with has that fault fixed (the starved close of tests/e2e/wayland.sh then passes without it).
+// A bound on how long the program may take to end once its window is gone: the workaround for
+// Qt 6.4's Wayland client hanging in its teardown. Why, when it fires and when it can go:
+// CONTRIBUTING.md, "The exit bound".
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace tunewell {
 
 // The line the bound writes when it fires; named in app/CMakeLists.txt for the tests too.
 inline constexpr char kExitDeadlineLine[] = TUNEWELL_EXIT_DEADLINE_LINE;
+// A whole number of milliseconds in this variable replaces the limit that Arm is given: the
+// tests ask for a longer one, so that a teardown slowed by a loaded machine is not taken for a
+// hung one. Named in app/CMakeLists.txt for the tests too.
+inline constexpr char kExitDeadlineVariable[] = TUNEWELL_EXIT_DEADLINE_VARIABLE;
 
 class ExitDeadline {
 public:
-    ExitDeadline() = default;
+    ExitDeadline();
     ~ExitDeadline();  // lifts the deadline
     ExitDeadline(const ExitDeadline&) = delete;
     ExitDeadline& operator=(const ExitDeadline&) = delete;
 
-    // From now on the process ends with `status` once `limit` has passed, unless this object
-    // is destroyed first. Called once at most.
+    // From now on the process ends with `status` once `limit` (or what kExitDeadlineVariable
+    // asks) has passed, unless this object is destroyed first. Called once at most.
     void Arm(int status, std::chrono::milliseconds limit);
 
 private:
-    std::mutex mutex_;
-    std::condition_variable lifted_;
-    bool done_ = false;
-    std::thread watcher_;
+    struct Watch;  // where the bound is built: a thread that waits for the lift
+    std::unique_ptr<Watch> watch_;
 };
 
 }  // namespace tunewell

@@ -1,10 +1,13 @@
 #include "app/exit_deadline.h"
 
-// Only Qt's Wayland client can hang in its teardown; where there is no Wayland the normal end
-// is the only one, and the bound is not armed.
+// Where there is no Wayland client to hang (Windows), the normal end is the only one and the
+// bound is never armed.
 
 namespace tunewell {
 
+struct ExitDeadline::Watch {};
+
+ExitDeadline::ExitDeadline() = default;
 ExitDeadline::~ExitDeadline() = default;
 
 void ExitDeadline::Arm(int, std::chrono::milliseconds) {}

@@ -6,7 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_line.h"
+
 namespace tunewell {
+
+// What this build's Qt offers on the command line, and how this system asks for help.
+CommandLineConventions CommandLineConventionsHere();
 
 // A Windows GUI program has no console of its own, so what --help and --version print would
 // be lost: this connects the standard streams to the console it was started from, if any and
@@ -23,8 +28,9 @@ const char* RequestedPlatform();
 // Elsewhere Qt finds its plug-ins at run time, and the display-start guard reports.
 bool PlatformPluginPresent(std::string_view platform);
 
-// Tells the user, in one message, that the window could not open: a line on stderr and, on
-// Windows, where a program started from Explorer has no stderr to read, a message box.
-void ReportStartFailure(const std::string& line);
+// Where a program started from the desktop has no stderr to read (Windows: from Explorer, or
+// a shortcut), shows `line` in a message box as well, after it has been written there; the
+// line is one of ours, written to follow "tunewell: ". Elsewhere it does nothing.
+void ShowErrorBox(const std::string& line);
 
 }  // namespace tunewell

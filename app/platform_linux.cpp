@@ -1,9 +1,13 @@
 #include "app/platform.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace tunewell {
+
+CommandLineConventions CommandLineConventionsHere() {
+    // Qt finds its plug-ins at run time: the help names the usual ones.
+    return {.x11 = true, .slashHelp = false, .platforms = "xcb, wayland, offscreen, ..."};
+}
 
 void AttachParentConsole() {}
 
@@ -11,9 +15,6 @@ const char* RequestedPlatform() { return std::getenv("QT_QPA_PLATFORM"); }
 
 bool PlatformPluginPresent(std::string_view) { return true; }
 
-void ReportStartFailure(const std::string& line) {
-    std::fprintf(stderr, "tunewell: %s\n", line.c_str());
-    std::fflush(stderr);
-}
+void ShowErrorBox(const std::string&) {}
 
 }  // namespace tunewell

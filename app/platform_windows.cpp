@@ -5,6 +5,7 @@
 #include <QPluginLoader>
 #include <QStaticPlugin>
 #include <QString>
+#include <QStringList>
 
 #include <windows.h>
 
@@ -30,7 +31,29 @@ void ReopenOnConsole(DWORD handle, FILE* stream, const char* mode) {
         std::setvbuf(stream, nullptr, _IONBF, 0);
 }
 
+// The names the platform plug-ins built into the program answer to ("windows", ...).
+QStringList PlatformPluginKeys() {
+    QStringList keys;
+    for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
+        const QJsonObject meta = plugin.metaData();
+        if (!meta.value(QLatin1String("IID")).toString().startsWith(QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"))) continue;
+        for (const QJsonValue key : meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
+            keys << key.toString();
+    }
+    return keys;
+}
+
 }  // namespace
+
+CommandLineConventions CommandLineConventionsHere() {
+    // The plug-ins built into the program, in the order they were linked.
+    std::string platforms;
+    for (const QString& key : PlatformPluginKeys()) {
+        if (!platforms.empty()) platforms += ", ";
+        platforms += key.toStdString();
+    }
+    return {.x11 = false, .slashHelp = true, .platforms = platforms};
+}
 
 void AttachParentConsole() {
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
@@ -44,22 +67,13 @@ const char* RequestedPlatform() {
 }
 
 bool PlatformPluginPresent(std::string_view platform) {
-    const QString requested = QString::fromUtf8(platform.data(), static_cast<qsizetype>(platform.size()));
-    for (const QString& entry : requested.split(u';', Qt::SkipEmptyParts)) {
-        const QString name = entry.section(u':', 0, 0);
-        for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
-            const QJsonObject meta = plugin.metaData();
-            if (!meta.value(QLatin1String("IID")).toString().startsWith(QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"))) continue;
-            for (const QJsonValue key : meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
-                if (key.toString().compare(name, Qt::CaseInsensitive) == 0) return true;
-        }
-    }
+    const QStringList keys = PlatformPluginKeys();
+    for (const QString& entry : QString::fromUtf8(platform).split(u';', Qt::SkipEmptyParts))
+        if (keys.contains(entry.section(u':', 0, 0), Qt::CaseInsensitive)) return true;
     return false;
 }
 
-void ReportStartFailure(const std::string& line) {
-    std::fprintf(stderr, "tunewell: %s\n", line.c_str());
-    std::fflush(stderr);
+void ShowErrorBox(const std::string& line) {
     // The line is written to follow "tunewell: "; alone in a box it starts a sentence.
     std::string sentence = line;
     if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');

@@ -1,18 +1,15 @@
 #include "app/start_failure.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <vector>
+
+#include "app/command_line.h"
 
 namespace tunewell {
 namespace {
-
-std::string Quoted(std::string_view text) {
-    std::string quoted(1, '\'');
-    quoted.append(text).push_back('\'');
-    return quoted;
-}
 
 // The text between the first two double quotes after `after` in `message`, if any.
 std::string_view QuotedAfter(std::string_view message, std::string_view after) {
@@ -104,16 +101,30 @@ std::string NoScreenLine(std::string_view platform) {
     return "cannot open the window: Qt's platform plug-in " + Quoted(platform) + " found no screen";
 }
 
-FatalCountdown::FatalCountdown(const char* variable) : left_(0) {
-    if (variable == nullptr || *variable == '\0') return;
-    char* end = nullptr;
-    const long value = std::strtol(variable, &end, 0);
-    left_ = *end == '\0' ? value : 1;
+// Read as qlogging.cpp's checked_var_value reads it, with the same QByteArray::toInt: any
+// other reading (strtol's, say) differs on spaces, overflow or 0b, and then Qt aborts where
+// the guard saw nothing fatal, or the guard ends a start that Qt would let run.
+std::string WithoutReinstallAdvice(std::string message) {
+    // Qt 6.4's words, in qguiapplication.cpp's init_platform.
+    constexpr std::string_view kAdvice = " Reinstalling the application may fix this problem.";
+    for (std::size_t at; (at = message.find(kAdvice)) != std::string::npos;) message.erase(at, kAdvice.size());
+    return message;
+}
+
+FatalCountdown::FatalCountdown(const char* variable) {
+    const QByteArray value(variable);
+    if (value.isEmpty()) return;
+    bool ok = false;
+    const int count = value.toInt(&ok, 0);
+    left_ = ok ? count : 1;
 }
 
 bool FatalCountdown::CountIsFatal() {
     if (left_ == 0) return false;
-    return left_-- == 1;
+    const int was = left_;
+    // Wraps as Qt's atomic counter does, where a signed decrement could overflow.
+    left_ = static_cast<int>(static_cast<unsigned>(left_) - 1u);
+    return was == 1;
 }
 
 }  // namespace tunewell

@@ -1,7 +1,8 @@
 #pragma once
 
 // The one line of ours that heads a failed start: what is missing, read from what Qt said
-// while it tried its platform plug-ins. Plain C++, so that it is tested without a display.
+// while it tried its platform plug-ins. Needs no display (only Qt Core), so that it is tested
+// without one.
 
 #include <span>
 #include <string>
@@ -26,16 +27,21 @@ std::string StartFailureLine(std::span<const std::string> qtMessages, const Star
 // framebuffer does), which Qt only notices later, when the window is made.
 std::string NoScreenLine(std::string_view platform);
 
-// Which of Qt's warnings (or criticals) end the program, as Qt decides it: with
-// QT_FATAL_WARNINGS=N the Nth one does, with any other non-empty value the first. Qt asks the
-// message handler before it aborts, so a handler that counts alike knows in time.
+// Qt's message without its advice to reinstall the program, which misleads once our line has
+// named the cause; the rest (the plug-ins Qt has, say) is kept as Qt wrote it.
+std::string WithoutReinstallAdvice(std::string message);
+
+// Which of Qt's warnings (or criticals) end the program, as Qt 6.4 decides it: with
+// QT_FATAL_WARNINGS=N (a number as QByteArray::toInt reads it in base 0) the Nth one does,
+// with any other non-empty value (a word, or a number out of int's range) the first. Qt calls
+// the message handler before it aborts, so a handler that counts alike knows in time.
 class FatalCountdown {
 public:
     explicit FatalCountdown(const char* variable);  // the variable's value, nullptr when unset
     bool CountIsFatal();                            // counts one message; true for the fatal one
 
 private:
-    long left_;
+    int left_ = 0;  // as Qt's counter: 0 is never fatal, below 0 never reaches 1
 };
 
 }  // namespace tunewell

@@ -11,6 +11,10 @@ namespace {
 
 using Action = CommandLine::Action;
 
+// The two sets of conventions the program is built with, as the platform files give them.
+const CommandLineConventions kLinux{.x11 = true, .slashHelp = false, .platforms = "xcb, wayland, offscreen, ..."};
+const CommandLineConventions kWindows{.x11 = false, .slashHelp = true, .platforms = "windows"};
+
 }  // namespace
 
 void PrintTo(CommandLine::Action action, std::ostream* out) {
@@ -27,7 +31,9 @@ struct Case {
     const char* platform = "";
 };
 
-CommandLine Parse(const std::vector<const char*>& arguments) { return ParseCommandLine(arguments); }
+CommandLine Parse(const std::vector<const char*>& arguments, const CommandLineConventions& conventions = kLinux) {
+    return ParseCommandLine(arguments, conventions);
+}
 
 TEST(CommandLine, ActionsAndErrors) {
     const Case cases[] = {
@@ -90,12 +96,58 @@ TEST(CommandLine, StyleIsKeptInBothForms) {
     EXPECT_EQ(Parse({}).style, "");
 }
 
+// Windows has no X11 and asks for help with /?; elsewhere /? is a file's name like any other.
+TEST(CommandLine, WindowsConventions) {
+    const Case cases[] = {
+        {{"/?"}, Action::Help},
+        {{"-h"}, Action::Help},
+        {{"--help"}, Action::Help},
+        {{"/?", "--version"}, Action::Help},
+        {{"-platform", "windows", "-style=fusion", "-reverse", "-qwindowtitle", "T"}, Action::Run, "", "windows"},
+        {{"/h"}, Action::Error, "unexpected argument '/h'"},
+        {{"C:\\setup.txt"}, Action::Error, "unexpected argument 'C:\\setup.txt': the program takes no files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const CommandLine parsed = Parse(c.arguments, kWindows);
+        EXPECT_EQ(parsed.action, c.action);
+        EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.platform, c.platform);
+    }
+    EXPECT_EQ(Parse({"/?"}, kLinux).error, "unexpected argument '/?': the program takes no files");
+    // The xcb plug-in's options and the aliases only xcb reads are refused where xcb is not
+    // built, both ways round; where it is, they are Qt's.
+    for (const QtOption& option : QtOptions()) {
+        const std::string spelled = "-" + std::string(option.name);
+        std::vector<const char*> arguments{spelled.c_str()};
+        if (option.takes != QtOption::Takes::Nothing) arguments.push_back("v");
+        SCOPED_TRACE(spelled);
+        EXPECT_EQ(Parse(arguments, kWindows).action, option.x11Only ? Action::Error : Action::Run);
+        EXPECT_EQ(Parse(arguments, kLinux).action, Action::Run);
+    }
+    EXPECT_EQ(Parse({"-display", ":3"}, kWindows).error, "unknown option '-display'");
+}
+
 TEST(CommandLine, TextsNameTheProgramItsVersionAndQtsOptions) {
-    EXPECT_EQ(VersionText(), "Tunewell 2.04.0002\n");
-    const std::string usage = UsageText();
-    EXPECT_EQ(usage.rfind("Usage: tunewell ", 0), 0u) << usage;
-    for (const char* part : {"--help", "--version", "-display", "-platform", "-style"})
-        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    // The version as the top CMakeLists.txt's project() sets it.
+    EXPECT_EQ(VersionText(), std::string("Tunewell ") + TUNEWELL_PROJECT_VERSION + "\n");
+    struct Usage {
+        const char* what;
+        CommandLineConventions conventions;
+        std::vector<const char*> has, hasNot;
+    };
+    const Usage cases[] = {
+        {"Linux", kLinux, {"  -h, --help       show", "--version", "-display :N", "-platform NAME", "xcb, wayland", "-style"}, {"/?"}},
+        {"Windows", kWindows, {"  -h, --help, /?   show", "--version", "plug-in: windows\n", "-style"},
+         {"-display", "xcb", "wayland", "X display"}},
+    };
+    for (const Usage& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string usage = UsageText(c.conventions);
+        EXPECT_EQ(usage.rfind("Usage: tunewell ", 0), 0u) << usage;
+        for (const char* part : c.has) EXPECT_NE(usage.find(part), std::string::npos) << part << " in\n" << usage;
+        for (const char* part : c.hasNot) EXPECT_EQ(usage.find(part), std::string::npos) << part << " in\n" << usage;
+    }
 }
 
 }  // namespace

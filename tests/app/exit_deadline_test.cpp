@@ -58,5 +58,40 @@ TEST(ExitDeadline, LiftingALongBoundReturnsAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
+// The tests ask for a longer bound through the variable; only a whole, positive number of
+// milliseconds replaces the armed limit.
+TEST(ExitDeadline, TheVariableReplacesTheLimitOnlyWithAWholeNumber) {
+    struct Case {
+        const char* value;
+        std::chrono::milliseconds armed;
+        bool fires;  // else it must stay quiet for the 400 ms the test waits
+    };
+    const Case cases[] = {
+        {"100", 1h, true},
+        {"3600000", 100ms, false},
+        // anything else leaves the armed hour
+        {"", 1h, false},
+        {"0", 1h, false},
+        {"-5", 1h, false},
+        {"100x", 1h, false},
+        {" 100", 1h, false},
+        {"1e2", 1h, false},
+        {"99999999999999999999", 1h, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.value));
+        EXPECT_EXIT(
+            {
+                setenv(kExitDeadlineVariable, c.value, 1);
+                ExitDeadline deadline;
+                deadline.Arm(3, c.armed);
+                if (c.fires) Hang();
+                std::this_thread::sleep_for(400ms);
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(c.fires ? 3 : 0), c.fires ? kExitDeadlineLine : "^$");
+    }
+}
+
 }  // namespace
 }  // namespace tunewell

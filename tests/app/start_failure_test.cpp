@@ -82,29 +82,75 @@ TEST(StartFailureLine, NoScreenNamesThePlatform) {
     EXPECT_EQ(NoScreenLine("linuxfb"), "cannot open the window: Qt's platform plug-in 'linuxfb' found no screen");
 }
 
-// Qt's own rule (qlogging.cpp, isFatal): the message that finds the count at exactly 1 is
-// fatal; the count goes down by one for each message while it is not 0.
+TEST(WithoutReinstallAdvice, DropsOnlyTheAdvice) {
+    EXPECT_EQ(WithoutReinstallAdvice(kNoPluginInitialized),
+              "This application failed to start because no Qt platform plugin could be initialized.\n\nAvailable "
+              "platform plugins are: wayland-egl, minimal, linuxfb, offscreen, xcb, eglfs, vnc, vkkhrdisplay, "
+              "minimalegl, wayland.\n");
+    for (const char* untouched : {"could not connect to display :5", "", "Reinstalling is up to you."})
+        EXPECT_EQ(WithoutReinstallAdvice(untouched), untouched);
+}
+
+// Qt 6.4's own rule (qlogging.cpp, isFatal and checked_var_value): the variable is read with
+// QByteArray::toInt(&ok, 0), a value it refuses counts as 1, and the message that finds the
+// count at exactly 1 is fatal; the count goes down by one for each message while it is not 0.
 TEST(FatalCountdown, CountsAsQtDoes) {
     struct Case {
         const char* value;
         std::vector<bool> fatal;  // for the first messages, in order
     };
+    const std::vector<bool> never(4, false);
+    const std::vector<bool> first{true, false, false};
+    const std::vector<bool> second{false, true, false};
     const Case cases[] = {
-        {nullptr, {false, false, false}},
-        {"", {false, false, false}},
-        {"0", {false, false, false}},
-        {"1", {true, false, false}},
+        {nullptr, never},
+        {"", never},
+        {"0", never},
+        {"1", first},
         {"3", {false, false, true, false}},
-        {"0x2", {false, true, false}},  // Qt reads the number in C's bases
-        {"yes", {true, false}},         // not a number: the first one
-        {"2x", {true, false}},
-        {"-1", {false, false, false}},
+        // surrounding white space is no part of the number
+        {" 2", second},
+        {"2 ", second},
+        {"2\n", second},
+        {"\t2\r\n", second},
+        {" ", first},  // white space alone is no number
+        // signs and C's bases, and Qt's 0b
+        {"+2", second},
+        {"-1", never},
+        {"-2147483648", never},
+        {"0x2", second},
+        {"0X2", second},
+        {"010", {false, false, false, false, false, false, false, true, false}},
+        {"0b10", second},
+        {"00", never},
+        // out of int's range: refused, so the first message
+        {"99999999999", first},
+        {"2147483648", first},
+        {"0x100000000", first},
+        {"2147483647", never},
+        // not a number, or a number with more after it
+        {"yes", first},
+        {"2x", first},
+        {"2 2", first},
+        {"0x", first},
+        {"+", first},
+        {"--2", first},
+        {"+-2", first},
+        {"08", first},
+        {"1.0", first},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        SCOPED_TRACE(testing::PrintToString(c.value ? c.value : "(unset)"));
         FatalCountdown countdown(c.value);
         for (std::size_t i = 0; i < c.fatal.size(); ++i) EXPECT_EQ(countdown.CountIsFatal(), c.fatal[i]) << "message " << i + 1;
     }
+}
+
+// A negative count never reaches 1, however many messages come; the counter wraps rather than
+// overflow.
+TEST(FatalCountdown, ANegativeCountIsNeverFatal) {
+    FatalCountdown countdown("-3");
+    for (int i = 0; i < 1000; ++i) ASSERT_FALSE(countdown.CountIsFatal()) << "message " << i + 1;
 }
 
 }  // namespace

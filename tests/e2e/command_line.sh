@@ -26,6 +26,7 @@ case "$case_name" in
     help-first) args=(--help --bogus);      want=2 err="^tunewell: unknown option '--bogus'$" ;;
     unknown)    args=(--frobnicate);        want=2 err="^tunewell: unknown option '--frobnicate'$" ;;
     file)       args=(setup.txt);           want=2 err="^tunewell: unexpected argument 'setup.txt'.*$" ;;
+    slash-help) args=('/?');                want=2 err="^tunewell: unexpected argument '/\\?'.*$" ;;  # Windows' way alone
     no-value)   args=(-platform);           want=2 err="^tunewell: option '-platform' needs a value$" ;;
     # Qt reads '=' only after -style and -stylesheet: the error names the form it reads.
     equals)     args=(-platform=offscreen); want=2 err="^tunewell: unknown option '-platform=offscreen': write it as '-platform offscreen'$" ;;
@@ -47,16 +48,29 @@ case "$case_name" in
     # Qt's debugging switches change what is printed, never the outcome or our line.
     fatal-warnings) vars=(QT_FATAL_WARNINGS=1) args=(); want=1 err="${failed}no X display was named .*$"
                 rest='could not connect to display' ;;
+    # Qt reads the count with QByteArray::toInt: white space around it is allowed, and a
+    # number out of int's range makes the first warning fatal. An empty XDG_RUNTIME_DIR makes
+    # one warning at the start, and nothing else warns there.
+    fatal-count) vars=(XDG_RUNTIME_DIR= $'QT_FATAL_WARNINGS=\t2\n') args=(-platform offscreen); want=124
+                err='^QStandardPaths: XDG_RUNTIME_DIR not set' rest='^$' ;;
+    fatal-overflow) vars=(XDG_RUNTIME_DIR= QT_FATAL_WARNINGS=99999999999) args=(-platform offscreen); want=1
+                err="${failed}Qt ended the start on the message below, as QT_FATAL_WARNINGS asks$"
+                rest='^QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to [^ ]*$' ;;
     debug-plugins) vars=(QT_DEBUG_PLUGINS=1) args=(); want=1 err="${failed}no X display was named .*$"
                 rest='factoryloader.*could not connect to display.*no Qt platform plugin could be initialized' ;;
     # Qt's own options are Qt's: the window opens offscreen and runs until it is ended.
     qt-options) args=(-platform offscreen -style=windows -reverse -visual 0x21 -qwindowtitle T); want=124 err='^$' rest='^$' ;;
+    # Here TUNEWELL is tests/app/qt_options_test.cpp's binary, which starts Qt with each entry
+    # of the command line's option table, the X11-only ones on xcb.
+    qt-option-table) args=(--gtest_brief=1); want=0 out='PASSED' err='.*' rest='.*' ;;
     *) e2e_fail "unknown case '$case_name'" ;;
 esac
 
-if [ "$case_name" = empty-plugins ]; then
+if [ "$case_name" = empty-plugins ] || [ "$case_name" = qt-option-table ]; then
     e2e_start_xvfb
     vars=(DISPLAY="$e2e_display")
+fi
+if [ "$case_name" = empty-plugins ]; then
     mkdir -p "$e2e_work/bin" "$e2e_work/plugins"
     cp "$tunewell" "$e2e_work/bin/"
     printf '[Paths]\nPlugins = %s\n' "$e2e_work/plugins" >"$e2e_work/bin/qt.conf"
@@ -65,6 +79,7 @@ fi
 
 seconds=10
 [ "$want" -ne 124 ] || seconds=2
+[ "$case_name" != qt-option-table ] || seconds=150  # a start of Qt for each spelling
 status=0
 env -i "${e2e_env[@]}" "${vars[@]}" timeout -k 5 "$seconds" "$tunewell" "${args[@]}" \
     >"$e2e_work/stdout.log" 2>"$e2e_work/stderr.log" || status=$?
@@ -75,4 +90,6 @@ whole() { tr '\n' ' ' | sed 's/ $//'; }
 [[ "$(whole <"$e2e_work/stdout.log")" =~ $out ]] || e2e_fail "stdout is not /$out/"
 [[ "$(head -n 1 "$e2e_work/stderr.log")" =~ $err ]] || e2e_fail "stderr's first line is not /$err/"
 [[ "$(tail -n +2 "$e2e_work/stderr.log" | whole)" =~ $rest ]] || e2e_fail "after its first line, stderr is not /$rest/"
+# Our first line has named the cause: Qt's advice to reinstall would mislead.
+! grep -q 'Reinstalling' "$e2e_work/stderr.log" || e2e_fail "stderr still advises reinstalling"
 e2e_log "status $status as wanted"

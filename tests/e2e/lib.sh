@@ -90,6 +90,8 @@ e2e_start_xvfb() {
 # build still reports the way its test preset asks.
 e2e_base_env() {
     e2e_env=(PATH="$PATH" HOME="$e2e_work/home" XDG_RUNTIME_DIR="$e2e_work/run")
+    # The longer exit bound the tests ask for (see e2e_exit_deadline_ms).
+    [ -z "${TUNEWELL_EXIT_DEADLINE_VARIABLE:-}" ] || e2e_env+=("$TUNEWELL_EXIT_DEADLINE_VARIABLE=$e2e_exit_deadline_ms")
     [ -n "${e2e_display:-}" ] && e2e_env+=(DISPLAY="$e2e_display")
     local name
     for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
@@ -192,17 +194,43 @@ e2e_start_sway() {
     [ "$status" -eq 0 ] || e2e_skip "sway opened no sockets within 20 s"
 }
 
+# The exit bound (CONTRIBUTING.md, "The exit bound") that the program gets from e2e_base_env,
+# in place of its own 1 s: far longer than a teardown takes on a loaded machine, so that only
+# a hung one meets it. A close is waited for longer still (e2e_exit_seconds), so that a hang
+# ends on the bound's line, which names it.
+e2e_exit_deadline_ms=8000
+e2e_exit_seconds=12
+
+# Whether PID hangs in Qt 6.4's own Wayland teardown, the one the exit bound is for: its main
+# thread waits in ~QWaylandDisplay for Qt's Wayland event thread, which waits in libwayland
+# for a read that will never come. Read from the threads' stacks; the stacks go to FILE.
+e2e_qt_wayland_hang() {
+    local pid=$1 file=$2
+    timeout 30 gdb -p "$pid" -batch -ex 'thread apply all bt' >"$file" 2>&1 || true
+    grep -q 'QWaylandDisplay::~QWaylandDisplay' "$file" &&
+        awk '/^Thread .*"WaylandEventThr"/ { t = 1; next } /^Thread / { t = 0 } t && /wl_display_read_events/ { f = 1 }
+             END { exit !f }' "$file"
+}
+
 # Waits up to SECONDS for PID, just asked to close, to end, and wants exit status 0; prints
 # how long it took. LOG is the program's stderr: a close that needed the exit bound (its line,
-# TUNEWELL_EXIT_DEADLINE_LINE from CMake, is there) fails, unless BOUND is "bound-allowed".
+# TUNEWELL_EXIT_DEADLINE_LINE from CMake, is there) fails, unless BOUND is "bound-allowed" or
+# the program was seen hung in Qt's own Wayland teardown: that hang comes on a loaded machine
+# too, and the bound is what ends it. A hang anywhere else fails, its stacks in the logs.
 e2e_expect_clean_exit() {
-    local pid=$1 seconds=$2 log=$3 bound=${4:-} asked=${EPOCHREALTIME//[!0-9]/} status=0
+    local pid=$1 seconds=$2 log=$3 bound=${4:-} asked=${EPOCHREALTIME//[!0-9]/} status=0 qt_hang=
     [ -n "${TUNEWELL_EXIT_DEADLINE_LINE:-}" ] || e2e_fail "TUNEWELL_EXIT_DEADLINE_LINE is not set (ctest sets it)"
+    if [ "$bound" != bound-allowed ] && ! wait_until 3 e2e_gone "$pid"; then
+        if e2e_qt_wayland_hang "$pid" "$e2e_work/stacks.log"; then
+            qt_hang=1
+            e2e_log "still running 3 s after the close request, hung in Qt's Wayland teardown: the bound ends it"
+        fi
+    fi
     wait_until "$seconds" e2e_gone "$pid" || e2e_fail "still running $seconds s after the close request"
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || e2e_fail "exit status $status after the close request"
-    if [ "$bound" != bound-allowed ] && grep -qF -- "$TUNEWELL_EXIT_DEADLINE_LINE" "$log"; then
-        e2e_fail "the close went through the exit bound: Qt's teardown did not finish"
+    if [ "$bound" != bound-allowed ] && [ -z "$qt_hang" ] && grep -qF -- "$TUNEWELL_EXIT_DEADLINE_LINE" "$log"; then
+        e2e_fail "the close went through the exit bound, hung elsewhere than in Qt's Wayland teardown (stacks.log)"
     fi
     e2e_log "exited with status 0, $(((${EPOCHREALTIME//[!0-9]/} - asked) / 1000)) ms after the close request"
 }

@@ -22,8 +22,8 @@ usage() { echo "usage: $0 weston|sway|sway-starved TUNEWELL APP_ID | $0 under-we
 mode=$1
 shift
 title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
+: "${TUNEWELL_EXIT_DEADLINE_VARIABLE:?is set by ctest, from CMake}"
 width=680 height=403
-exit_seconds=2
 starved_exit_seconds=3
 
 e2e_init
@@ -153,15 +153,18 @@ sway)
     [ "$got_type" = floating_con ] || e2e_fail "sway tiles the window ($got_type): it does not read as fixed-size"
 
     "${swaymsg[@]}" "[pid=$app] kill" >/dev/null || e2e_fail "sway could not send the close request"
-    e2e_expect_clean_exit "$app" "$exit_seconds" "$e2e_work/tunewell.log"
+    e2e_expect_clean_exit "$app" "$e2e_exit_seconds" "$e2e_work/tunewell.log"
     ;;
 
 sway-starved)
     [ $# -eq 2 ] || usage
     tunewell=$1
+    # The program's own bound, not the tests' longer one: an empty value asks for none.
+    e2e_env+=("$TUNEWELL_EXIT_DEADLINE_VARIABLE=")
     start_sway
     # Short of CPU time as its event loop ends, Qt 6.4's Wayland client hangs in its teardown
-    # about every other round; the program must end all the same, if later.
+    # about every other round (CONTRIBUTING.md, "The exit bound"); the program must end all
+    # the same, within its bound.
     cpu=$(/usr/bin/python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
     for ((round = 1; round <= 4; round++)); do
         start_under_sway

@@ -12,8 +12,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [ $# -eq 6 ] || { echo "usage: $0 CASE TUNEWELL XCLIENT PYTHON A11Y_SCRIPT DESKTOP_FILE" >&2; exit 2; }
 case_name=$1 tunewell=$2 xclient=$3 python=$4 a11y=$5 desktop=$6
-exit_seconds=2
 title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
+: "${TUNEWELL_EXIT_DEADLINE_VARIABLE:?is set by ctest, from CMake}"
 result_box="Recommended Main Jet Size"
 
 e2e_init
@@ -97,4 +97,4 @@ fi
 
 e2e_running "$app" || e2e_fail "the program ended before the close request"
 "${run[@]}" "$xclient" close "$id" || e2e_fail "could not send the close request"
-e2e_expect_clean_exit "$app" "$exit_seconds" "$e2e_work/tunewell.log"
+e2e_expect_clean_exit "$app" "$e2e_exit_seconds" "$e2e_work/tunewell.log"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# tunewell.exe's command line under Wine: --version and --help print where the caller reads,
-# and a start that fails says so in one message box, without Qt's advice to reinstall.
+# tunewell.exe's command line under Wine: --version, --help and /? print where the caller reads,
+# and a start that fails or a command line refused says so in one message box, without Qt's
+# advice to reinstall.
 #   command_line.sh CASE TUNEWELL_EXE WINE_SH VERSION
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
@@ -20,13 +21,35 @@ version)
     run --version || e2e_fail "--version ended with status $?"
     [ "$(tr -d '\r' <"$e2e_work/out")" = "Tunewell $version" ] || e2e_fail "--version printed: $(cat "$e2e_work/out")"
     ;;
-help)
-    run --help || e2e_fail "--help ended with status $?"
-    grep -q '^Usage: tunewell ' "$e2e_work/out" || e2e_fail "--help printed: $(cat "$e2e_work/out")"
+help | slash-help)
+    flag=--help
+    [ "$case_name" = help ] || flag=/?  # the Windows way to ask
+    run "$flag" || e2e_fail "$flag ended with status $?"
+    grep -q '^Usage: tunewell ' "$e2e_work/out" || e2e_fail "$flag printed: $(cat "$e2e_work/out")"
+    # Only what this build offers: the plug-ins built into it, none of X11's.
+    grep -q '^  -h, --help, /? ' "$e2e_work/out" || e2e_fail "$flag does not list /?: $(cat "$e2e_work/out")"
+    [ "$(grep -- '^  -platform ' "$e2e_work/out" | tr -d '\r')" = "  -platform NAME   the Qt platform plug-in: windows" ] ||
+        e2e_fail "$flag does not list the windows plug-in alone: $(cat "$e2e_work/out")"
+    ! grep -qE -- '-display|xcb|wayland' "$e2e_work/out" || e2e_fail "$flag lists X11's or Wayland's: $(cat "$e2e_work/out")"
     ;;
-failed-start)
-    # A platform plug-in that is not there: the one way a static build's start can fail.
-    bash "$wine_sh" "$state" "$exe" -platform nowhere >"$e2e_work/out" 2>"$e2e_work/err.log" &
+failed-start | refused-option | refused-file)
+    # Started from Explorer a program has no stderr to read: a failed start and a refused
+    # command line each show one message box, and write their lines to stderr too.
+    case "$case_name" in
+    failed-start)
+        # A platform plug-in that is not there: the one way a static build's start can fail.
+        args=(-platform nowhere) want=1
+        lines="tunewell: cannot open the window: Qt's platform plug-in 'nowhere' did not start" ;;
+    refused-option)
+        # X11's, which this build does not have
+        args=(-display :0) want=2
+        lines=$'tunewell: unknown option \'-display\'\nTry \'tunewell --help\' for more information.' ;;
+    refused-file)
+        # What Explorer passes for a file dropped on the program, or a shortcut's argument
+        args=('C:\users\setup.txt') want=2
+        lines=$'tunewell: unexpected argument \'C:\\users\\setup.txt\': the program takes no files\nTry \'tunewell --help\' for more information.' ;;
+    esac
+    bash "$wine_sh" "$state" "$exe" "${args[@]}" >"$e2e_work/out" 2>"$e2e_work/err.log" &
     app=$!
     e2e_pids+=("$app")
     box=
@@ -44,10 +67,9 @@ failed-start)
     wait_until 10 e2e_gone "$app" || e2e_fail "still running 10 s after the message box was answered"
     status=0
     wait "$app" || status=$?
-    [ "$status" -eq 1 ] || e2e_fail "exit status $status after a failed start, not 1"
-    line=$(tr -d '\r' <"$e2e_work/err.log")
-    [ "$line" = "tunewell: cannot open the window: Qt's platform plug-in 'nowhere' did not start" ] ||
-        e2e_fail "the failed start wrote: $line"
+    [ "$status" -eq "$want" ] || e2e_fail "exit status $status, not $want"
+    written=$(tr -d '\r' <"$e2e_work/err.log")
+    [ "$written" = "$lines" ] || e2e_fail "stderr holds: $written"
     ;;
 *) e2e_fail "unknown case '$case_name'" ;;
 esac
