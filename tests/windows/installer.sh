@@ -4,18 +4,13 @@
 # Apps & features read, the uninstaller run silently; then nothing of it is left.
 #   installer.sh INSTALLER WINE_SH VERSION
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine_test.sh"
 
 [ $# -eq 3 ] || { echo "usage: $0 INSTALLER WINE_SH VERSION" >&2; exit 2; }
 installer=$1 wine_sh=$2 version=$3
 
-e2e_init
-state="$e2e_work/wine"
-stop_wine() { bash "$wine_sh" "$state" --stop || true; e2e_cleanup; }
-trap stop_wine EXIT
-wine_run() { timeout 60 bash "$wine_sh" "$state" "$@"; }
-
-display=$(bash "$wine_sh" "$state" --display) || e2e_fail "no Wine prefix for the test"
+wine_test_init "$wine_sh"
+wine_run() { wine_in --within 60 "$@"; }
 drive_c="$state/prefix/drive_c"
 folder="$drive_c/Program Files/Tunewell"
 menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tunewell"
@@ -51,15 +46,14 @@ e2e_log "installed: $(value DisplayName) $(value DisplayVersion) by $(value Publ
 strings -a "$menu/Tunewell.lnk" | grep -qxF 'C:\Program Files\Tunewell\tunewell.exe' ||
     e2e_fail "the Start-menu entry does not start Program Files\\Tunewell\\tunewell.exe"
 wine_run start /unix "$menu/Tunewell.lnk" >"$e2e_work/tunewell.log" 2>&1 || e2e_fail "the Start-menu entry did not start"
-find_window() { DISPLAY="$display" xdotool search --name "^$TUNEWELL_WINDOW_TITLE$" 2>/dev/null | head -n 1 || true; }
+find_window() { x xdotool search --name "^$TUNEWELL_WINDOW_TITLE$" 2>/dev/null | head -n 1 || true; }
 window=
 window_found() { window=$(find_window); [ -n "$window" ]; }
 wait_until 30 window_found || e2e_fail "the installed program showed no window within 30 s"
-eval "$(DISPLAY="$display" xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+eval "$(x xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
 [ "${WIDTH}x$HEIGHT" = 680x403 ] || e2e_fail "the installed program's window is ${WIDTH}x$HEIGHT"
-DISPLAY="$display" xdotool mousemove $((X + 600)) $((Y + 20)) click 1
-sleep 0.3
-DISPLAY="$display" xdotool key alt+F4
+# X hands the click and the keys over in order: no wait between them.
+x xdotool mousemove --sync $((X + 600)) $((Y + 20)) click 1 key alt+F4
 window_gone() { [ -z "$(find_window)" ]; }
 wait_until 10 window_gone || e2e_fail "the installed program's window is still there 10 s after Alt+F4"
 e2e_log "started from the Start menu and closed"
