@@ -3,10 +3,7 @@
 # Beside them, the source archive of the same version. Included by packaging.cmake, which has
 # made the resource script and the manifest.
 
-target_sources(tunewell PRIVATE "${_pkg_out}/tunewell.rc")
-# windres reads the manifest and the icon, which its dependency scan does not see.
-set_source_files_properties("${_pkg_out}/tunewell.rc" PROPERTIES
-    OBJECT_DEPENDS "${_pkg_out}/tunewell.manifest;${PROJECT_SOURCE_DIR}/assets/icon/tunewell.ico")
+tunewell_windows_resources(tunewell)
 # A GUI program: started from Explorer it opens no console window beside its own.
 set_target_properties(tunewell PROPERTIES WIN32_EXECUTABLE ON)
 # Static, runtime included, so the exe imports only Windows' own DLLs and runs from the zip as
@@ -105,7 +102,7 @@ set(CPACK_TUNEWELL_VERSION_DOTS "${TUNEWELL_VERSION_DOTS}")
 set(CPACK_TUNEWELL_COPYRIGHT "${TUNEWELL_COPYRIGHT}")
 set(CPACK_TUNEWELL_SUMMARY "${TUNEWELL_SUMMARY}")
 set(CPACK_TUNEWELL_WHAT_IT_DOES "${TUNEWELL_WHAT_IT_DOES}")
-set(CPACK_TUNEWELL_ICON "${PROJECT_SOURCE_DIR}/assets/icon/tunewell.ico")
+set(CPACK_TUNEWELL_ICON "${TUNEWELL_ICON}")
 set(CPACK_TUNEWELL_WELCOME_BITMAP "${_win_out}/welcome.bmp")
 set(CPACK_TUNEWELL_HEADER_BITMAP "${_win_out}/header.bmp")
 

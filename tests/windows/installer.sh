@@ -2,7 +2,8 @@
 # The installer and its uninstaller under Wine, used as a Windows user would in one of the
 # situations below, each in a Wine prefix of its own:
 #   silent      installed silently for all users, started from its one Start-menu entry,
-#               removed silently: the files, the entry Settings reads, nothing left
+#               removed silently: the files, the entry Settings reads, the installer's and
+#               the uninstaller's version records, nothing left
 #   per-user    the same for the current user alone (/CurrentUser), in the user's hive
 #   pages       installed page by page with the keyboard, started from the Finish page, then
 #               reinstalled the same way: one entry, one shortcut, nothing left over
@@ -220,6 +221,9 @@ case "$case_name" in
 silent)
     silently 0 "$e2e_work/setup.exe"
     expect_installed AllUsers
+    "${TUNEWELL_WINDOWS_PYTHON:?is set by ctest}" "$(dirname "${BASH_SOURCE[0]}")/setup_record.py" \
+        "$e2e_work/setup.exe" "$folder_AllUsers/Uninstall.exe" "$version" "${TUNEWELL_ICON:?is set by ctest}" ||
+        e2e_fail "the installer's or the uninstaller's record is not as Explorer should show it"
     start_program
     close_program
     uninstall_silently AllUsers
