@@ -65,6 +65,7 @@ install(DIRECTORY "${_win_out}/licenses" DESTINATION .)
 
 # The installer's pictures, drawn from the program's icon and photograph at twice the size
 # NSIS lays out at 96 dpi (164 x 314 and 150 x 57), which it fits to the page at any scale.
+# The photograph's white ground meets a sky that fades to white above it.
 find_program(TUNEWELL_CONVERT convert DOC "ImageMagick's convert, which draws the installer's pictures")
 if(NOT TUNEWELL_CONVERT)
     message(FATAL_ERROR "ImageMagick's convert is missing: install imagemagick (scripts/packages/windows.txt)")
@@ -72,7 +73,8 @@ endif()
 set(_icon_png "${PROJECT_SOURCE_DIR}/assets/icon/tunewell-256.png")
 set(_photo "${PROJECT_SOURCE_DIR}/assets/picture/jets@3x.png")
 add_custom_command(OUTPUT "${_win_out}/welcome.bmp" "${_win_out}/header.bmp"
-    COMMAND "${TUNEWELL_CONVERT}" -size 328x628 "gradient:#d6e0ea-#ffffff"
+    COMMAND "${TUNEWELL_CONVERT}" -size 328x628 xc:white
+        ( -size 328x328 "gradient:#d6e0ea-#ffffff" ) -gravity north -composite
         ( "${_photo}" -resize x300 -gravity center -crop 328x300+0+0 +repage ) -gravity south -composite
         ( "${_icon_png}" -resize 176x176 ) -gravity north -geometry +0+96 -composite
         -alpha off -type TrueColor -strip "BMP3:${_win_out}/welcome.bmp"
