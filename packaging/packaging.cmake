@@ -33,27 +33,13 @@ set(TUNEWELL_VENDOR "The ${PROJECT_NAME} project")
 string(SUBSTRING "${TUNEWELL_RELEASE_DATE}" 0 4 _year)
 set(TUNEWELL_COPYRIGHT "Copyright (C) ${_year} ${TUNEWELL_VENDOR}")
 
-# Windows wants four plain numbers. The version's fields keep their leading zeros in CMake
-# ("04", "0002"), and its third field is the build number, which Windows shows last.
-math(EXPR _major "${PROJECT_VERSION_MAJOR}")
-math(EXPR _minor "${PROJECT_VERSION_MINOR}")
-math(EXPR _build "${PROJECT_VERSION_PATCH}")
-set(TUNEWELL_VERSION_COMMAS "${_major},${_minor},0,${_build}")
-set(TUNEWELL_VERSION_DOTS "${_major}.${_minor}.0.${_build}")
-
-# Windows names a language by number; only the one the program is written in is needed.
-if(TUNEWELL_LANGUAGE STREQUAL "en-US")
-    set(TUNEWELL_RC_LANGUAGE_HEX "0409")
-else()
-    message(FATAL_ERROR "No Windows language number known for ${TUNEWELL_LANGUAGE}")
-endif()
-math(EXPR TUNEWELL_RC_PRIMARY_LANGUAGE "0x${TUNEWELL_RC_LANGUAGE_HEX} & 0x3ff" OUTPUT_FORMAT HEXADECIMAL)
-math(EXPR TUNEWELL_RC_SUBLANGUAGE "0x${TUNEWELL_RC_LANGUAGE_HEX} >> 10" OUTPUT_FORMAT HEXADECIMAL)
-
 configure_file("${_pkg_src}/tunewell.desktop.in" "${_pkg_out}/${TUNEWELL_APP_ID}.desktop" @ONLY)
 configure_file("${_pkg_src}/tunewell.metainfo.xml.in" "${_pkg_out}/${TUNEWELL_APP_ID}.metainfo.xml" @ONLY)
-configure_file("${_pkg_src}/windows/tunewell.manifest.in" "${_pkg_out}/tunewell.manifest" @ONLY)
-configure_file("${_pkg_src}/tunewell.rc.in" "${_pkg_out}/tunewell.rc" @ONLY)
+# Made on every platform, so that the packaging tests can read the resource script.
+set(TUNEWELL_RESOURCES_DIR "${_pkg_out}")
+set(TUNEWELL_ICON "${PROJECT_SOURCE_DIR}/assets/icon/tunewell.ico")
+set(TUNEWELL_MANIFEST_IN "${_pkg_src}/windows/tunewell.manifest.in")
+include("${_pkg_src}/windows/resources.cmake")
 
 if(WIN32)
     include("${_pkg_src}/windows/windows.cmake")

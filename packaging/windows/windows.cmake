@@ -1,36 +1,90 @@
 # The Windows program and its packages: a portable zip and a 64-bit NSIS installer. Both hold
-# the same flat folder, as Windows programs are laid out: the exe, the licences and a read-me.
-# Included by packaging.cmake, which has made the resource script and the manifest.
+# the same flat folder, as Windows programs are laid out: the exe, the licenses and a read-me.
+# Beside them, the source archive of the same version. Included by packaging.cmake, which has
+# made the resource script and the manifest.
 
-target_sources(tunewell PRIVATE "${_pkg_out}/tunewell.rc")
+tunewell_windows_resources(tunewell)
 # A GUI program: started from Explorer it opens no console window beside its own.
 set_target_properties(tunewell PROPERTIES WIN32_EXECUTABLE ON)
 # Static, runtime included, so the exe imports only Windows' own DLLs and runs from the zip as
 # it is; what it does not call is dropped (Qt is built with a section per function).
-target_link_options(tunewell PRIVATE -static -Wl,--gc-sections)
+# The link map says which libraries the exe carries: tests/windows/notices.py holds the
+# licenses shipped against it.
+target_link_options(tunewell PRIVATE -static -Wl,--gc-sections "-Wl,-Map=${PROJECT_BINARY_DIR}/tunewell.map")
 
-# Qt's licences, and where its source comes from, are put beside it when ./scripts/windows
+# Qt's licenses, and where its source comes from, are put beside it when ./scripts/windows
 # builds it.
-set(_qt_licences "${QT6_INSTALL_PREFIX}/share/doc/qt6-base")
-if(NOT EXISTS "${_qt_licences}/SOURCE.txt")
-    message(FATAL_ERROR "${_qt_licences} lacks Qt's licences: use the Windows Qt that ./scripts/windows builds")
+set(_qt_licenses "${QT6_INSTALL_PREFIX}/share/doc/qt6-base")
+if(NOT EXISTS "${_qt_licenses}/SOURCE.txt")
+    message(FATAL_ERROR "${_qt_licenses} lacks Qt's licenses: use the Windows Qt that ./scripts/windows builds")
 endif()
 find_file(TUNEWELL_FONT_LICENCE copyright PATHS /usr/share/doc/fonts-liberation2 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
     DOC "Liberation Sans' copyright and licence, shipped with the font built into the program")
 if(NOT TUNEWELL_FONT_LICENCE)
     message(FATAL_ERROR "/usr/share/doc/fonts-liberation2/copyright is missing: install fonts-liberation2")
 endif()
+# The exe also carries MinGW-w64's start-up code, runtime and winpthreads, and GCC's runtime
+# (libgcc, libstdc++), linked statically.
+foreach(_part MINGW GCC)
+    set(_package_MINGW mingw-w64-x86-64-dev)
+    set(_package_GCC gcc-mingw-w64-base)
+    find_file(TUNEWELL_${_part}_LICENSE copyright PATHS /usr/share/doc/${_package_${_part}}
+        NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH DOC "The copyright and licenses of ${_package_${_part}}")
+    if(NOT TUNEWELL_${_part}_LICENSE)
+        message(FATAL_ERROR "/usr/share/doc/${_package_${_part}}/copyright is missing: install ${_package_${_part}}")
+    endif()
+endforeach()
 
-# Windows' own editors want CR LF.
+# "Tunewell recommends ...", from the project's description.
+string(SUBSTRING "${PROJECT_DESCRIPTION}" 0 1 _first)
+string(SUBSTRING "${PROJECT_DESCRIPTION}" 1 -1 _rest)
+string(TOLOWER "${_first}" _first)
+set(TUNEWELL_WHAT_IT_DOES "${_first}${_rest}")
+set(TUNEWELL_SOURCE_NAME "tunewell-${PROJECT_VERSION}-source")
+
+# Windows' own editors want CR LF, in every text file shipped.
 set(_win_out "${_pkg_out}/windows")
 configure_file("${_pkg_src}/windows/README.txt.in" "${_win_out}/README.txt" @ONLY NEWLINE_STYLE CRLF)
-configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${_win_out}/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
-configure_file("${TUNEWELL_FONT_LICENCE}" "${_win_out}/Liberation Sans.txt" @ONLY NEWLINE_STYLE CRLF)
+foreach(_text IN ITEMS "${PROJECT_SOURCE_DIR}/LICENSE|LICENSE.txt"
+        "${TUNEWELL_FONT_LICENCE}|licenses/Liberation Sans.txt"
+        "${TUNEWELL_MINGW_LICENSE}|licenses/MinGW-w64.txt"
+        "${TUNEWELL_GCC_LICENSE}|licenses/GCC runtime.txt")
+    string(REPLACE "|" ";" _text "${_text}")
+    list(GET _text 0 _from)
+    list(GET _text 1 _to)
+    configure_file("${_from}" "${_win_out}/${_to}" @ONLY NEWLINE_STYLE CRLF)
+endforeach()
+file(GLOB _qt_texts RELATIVE "${_qt_licenses}" "${_qt_licenses}/*.txt")
+foreach(_text IN LISTS _qt_texts)
+    configure_file("${_qt_licenses}/${_text}" "${_win_out}/licenses/Qt/${_text}" @ONLY NEWLINE_STYLE CRLF)
+endforeach()
 
 install(TARGETS tunewell RUNTIME DESTINATION .)
 install(FILES "${_win_out}/README.txt" "${_win_out}/LICENSE.txt" DESTINATION .)
-install(FILES "${_win_out}/Liberation Sans.txt" DESTINATION licenses)
-install(DIRECTORY "${_qt_licences}/" DESTINATION licenses/Qt)
+install(DIRECTORY "${_win_out}/licenses" DESTINATION .)
+
+# The installer's pictures, drawn from the program's icon and photograph at twice the size
+# NSIS lays out at 96 dpi (164 x 314 and 150 x 57), which it fits to the page at any scale.
+# The photograph's white ground meets a sky that fades to white above it.
+find_program(TUNEWELL_CONVERT convert DOC "ImageMagick's convert, which draws the installer's pictures")
+if(NOT TUNEWELL_CONVERT)
+    message(FATAL_ERROR "ImageMagick's convert is missing: install imagemagick (scripts/packages/windows.txt)")
+endif()
+set(_icon_png "${PROJECT_SOURCE_DIR}/assets/icon/tunewell-256.png")
+set(_photo "${PROJECT_SOURCE_DIR}/assets/picture/jets@3x.png")
+add_custom_command(OUTPUT "${_win_out}/welcome.bmp" "${_win_out}/header.bmp"
+    COMMAND "${TUNEWELL_CONVERT}" -size 328x628 xc:white
+        ( -size 328x328 "gradient:#d6e0ea-#ffffff" ) -gravity north -composite
+        ( "${_photo}" -resize x300 -gravity center -crop 328x300+0+0 +repage ) -gravity south -composite
+        ( "${_icon_png}" -resize 176x176 ) -gravity north -geometry +0+96 -composite
+        -alpha off -type TrueColor -strip "BMP3:${_win_out}/welcome.bmp"
+    COMMAND "${TUNEWELL_CONVERT}" -size 300x114 xc:white
+        ( "${_icon_png}" -resize 96x96 ) -gravity east -geometry +16+0 -composite
+        -alpha off -type TrueColor -strip "BMP3:${_win_out}/header.bmp"
+    DEPENDS "${_icon_png}" "${_photo}"
+    COMMENT "Drawing the installer's pictures"
+    VERBATIM)
+add_custom_target(tunewell_installer_pictures ALL DEPENDS "${_win_out}/welcome.bmp" "${_win_out}/header.bmp")
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
@@ -39,28 +93,24 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TUNEWELL_SUMMARY}")
 set(CPACK_PACKAGE_FILE_NAME "tunewell-${PROJECT_VERSION}-windows-x64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${PROJECT_NAME}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${PROJECT_NAME}")
-set(CPACK_PACKAGE_EXECUTABLES tunewell "${PROJECT_NAME}")
-set(CPACK_RESOURCE_FILE_LICENSE "${_win_out}/LICENSE.txt")
 set(CPACK_STRIP_FILES ON)
 
-# Debian's makensis writes a 32-bit installer unless told otherwise; a 64-bit one installs
-# where 64-bit programs go, and runs where there is no 32-bit Windows layer.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# The installer is our own script (NSIS.template.in beside this file): CPack's own runs the old
+# uninstaller before installing, which a running copy turns into a broken install, and it has
+# no per-user install. CPack still fills in the files to install and to remove.
+set(CPACK_MODULE_PATH "${_pkg_src}/windows")
 set(CPACK_NSIS_PACKAGE_NAME "${PROJECT_NAME}")
-set(CPACK_NSIS_DISPLAY_NAME "${PROJECT_NAME}")
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_INSTALLED_ICON_NAME tunewell.exe)
-set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/assets/icon/tunewell.ico")
-set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/assets/icon/tunewell.ico")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-# CPack's uninstaller removes the program's own registry key but leaves the publisher's key
-# above it, empty; these run before its own removals. (NSIS' single quotes and doubled
-# backslashes survive CPack's config file.)
-string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-    "DeleteRegKey SHCTX 'Software\\\\${TUNEWELL_VENDOR}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'"
-    "DeleteRegKey /ifempty SHCTX 'Software\\\\${TUNEWELL_VENDOR}'")
-# The GPL asks no one to agree to it before using the program.
-set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
+set(CPACK_TUNEWELL_VERSION_DOTS "${TUNEWELL_VERSION_DOTS}")
+set(CPACK_TUNEWELL_COPYRIGHT "${TUNEWELL_COPYRIGHT}")
+set(CPACK_TUNEWELL_SUMMARY "${TUNEWELL_SUMMARY}")
+set(CPACK_TUNEWELL_WHAT_IT_DOES "${TUNEWELL_WHAT_IT_DOES}")
+set(CPACK_TUNEWELL_ICON "${TUNEWELL_ICON}")
+set(CPACK_TUNEWELL_WELCOME_BITMAP "${_win_out}/welcome.bmp")
+set(CPACK_TUNEWELL_HEADER_BITMAP "${_win_out}/header.bmp")
+
+# Tunewell's own source, as the GPL asks, made by the same command as the packages
+# (CMakePresets.json: the windows-source package preset).
+set(CPACK_SOURCE_GENERATOR ZIP)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "${TUNEWELL_SOURCE_NAME}")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git(/|$)" "/build/" "/\\\\.cache/" "~$")
 include(CPack)

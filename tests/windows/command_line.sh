@@ -4,17 +4,13 @@
 # advice to reinstall.
 #   command_line.sh CASE TUNEWELL_EXE WINE_SH VERSION
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine_test.sh"
 
 [ $# -eq 4 ] || { echo "usage: $0 CASE TUNEWELL_EXE WINE_SH VERSION" >&2; exit 2; }
 case_name=$1 exe=$2 wine_sh=$3 version=$4
 
-e2e_init
-state="$e2e_work/wine"
-stop_wine() { bash "$wine_sh" "$state" --stop || true; e2e_cleanup; }
-trap stop_wine EXIT
-display=$(bash "$wine_sh" "$state" --display) || e2e_fail "no Wine prefix for the test"
-run() { timeout 30 bash "$wine_sh" "$state" "$exe" "$@" >"$e2e_work/out" 2>"$e2e_work/err.log"; }
+wine_test_init "$wine_sh"
+run() { wine_in --within 30 "$exe" "$@" >"$e2e_work/out" 2>"$e2e_work/err.log"; }
 
 case "$case_name" in
 version)

@@ -15,12 +15,34 @@ import unittest
 
 import pefile
 
-EXE, VERSION, WINE_DLLS = sys.argv[1:4]
-IMAGE = pefile.PE(EXE)
+# Set from the command line when run as a script.
+EXE = VERSION = WINE_DLLS = IMAGE = None
 
 
 def pe():
     return IMAGE
+
+
+def version_record(image):
+    """The fixed part of a file's version record, its one string table's language and its
+    strings, as Explorer's Details tab reads them."""
+    tables = [table for info in image.FileInfo[0] if hasattr(info, "StringTable") for table in info.StringTable]
+    if len(tables) != 1:
+        raise AssertionError(f"{len(tables)} string tables in the version record, not 1")
+    strings = {k.decode(): v.decode() for k, v in tables[0].entries.items()}
+    return image.VS_FIXEDFILEINFO[0], tables[0].LangID.decode().upper(), strings
+
+
+def numbers(fixed):
+    """The file and product versions of the fixed part, four numbers each."""
+    return [(ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+            for ms, ls in ((fixed.FileVersionMS, fixed.FileVersionLS), (fixed.ProductVersionMS, fixed.ProductVersionLS))]
+
+
+def windows_numbers(version):
+    """2.04.0002 as Windows writes it: 2.4.0.2, the build number last."""
+    major, minor, build = (int(part) for part in version.split("."))
+    return (major, minor, 0, build)
 
 
 class Executable(unittest.TestCase):
@@ -39,21 +61,13 @@ class Executable(unittest.TestCase):
 
 class VersionRecord(unittest.TestCase):
     def setUp(self):
-        image = pe()
-        self.fixed = image.VS_FIXEDFILEINFO[0]
-        tables = [table for info in image.FileInfo[0] if hasattr(info, "StringTable") for table in info.StringTable]
-        self.assertEqual(len(tables), 1)
-        self.table = tables[0]
-        self.strings = {k.decode(): v.decode() for k, v in self.table.entries.items()}
+        self.fixed, self.language, self.strings = version_record(pe())
 
     def test_numbers_without_the_texts_leading_zeros(self):
-        major, minor, build = (int(part) for part in VERSION.split("."))
-        for ms, ls in ((self.fixed.FileVersionMS, self.fixed.FileVersionLS),
-                       (self.fixed.ProductVersionMS, self.fixed.ProductVersionLS)):
-            self.assertEqual((ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF), (major, minor, 0, build))
+        self.assertEqual(numbers(self.fixed), [windows_numbers(VERSION)] * 2)
 
     def test_us_english_unicode_strings(self):
-        self.assertEqual(self.table.LangID.decode().upper(), "040904B0")
+        self.assertEqual(self.language, "040904B0")
 
     def test_strings_explorer_shows(self):
         for name, value in (("ProductName", "Tunewell"), ("FileVersion", VERSION), ("ProductVersion", VERSION),
@@ -98,4 +112,6 @@ class Icon(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    EXE, VERSION, WINE_DLLS = sys.argv[1:4]
+    IMAGE = pefile.PE(EXE)
     unittest.main(argv=sys.argv[:1], verbosity=2)

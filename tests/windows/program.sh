@@ -5,7 +5,7 @@
 # Calculate and Reset, then closes the window with Alt+F4 and wants exit status 0.
 #   program.sh CASE TUNEWELL_EXE WINE_SH
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine_test.sh"
 
 [ $# -eq 3 ] || { echo "usage: $0 CASE TUNEWELL_EXE WINE_SH" >&2; exit 2; }
 case_name=$1 exe=$2 wine_sh=$3
@@ -22,20 +22,14 @@ case "$case_name" in
     *) e2e_fail "unknown case '$case_name'" ;;
 esac
 
-e2e_init
-state="$e2e_work/wine"
-stop_wine() { bash "$wine_sh" "$state" --stop || true; e2e_cleanup; }
-trap stop_wine EXIT
-
-display=$(bash "$wine_sh" "$state" --display) || e2e_fail "no Wine prefix for the test"
+wine_test_init "$wine_sh"
 for setting in "${settings[@]}"; do
     IFS='|' read -r key name type data <<<"$setting"
-    bash "$wine_sh" "$state" reg add "$key" /v "$name" /t "$type" /d "$data" /f >/dev/null ||
+    wine_in reg add "$key" /v "$name" /t "$type" /d "$data" /f >/dev/null ||
         e2e_fail "cannot set $name in the test prefix's registry"
 done
-x() { DISPLAY="$display" timeout 10 "$@"; }
 
-bash "$wine_sh" "$state" "$exe" >"$e2e_work/tunewell.log" 2>&1 &
+wine_in "$exe" >"$e2e_work/tunewell.log" 2>&1 &
 app=$!
 e2e_pids+=("$app")
 
@@ -53,28 +47,30 @@ eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=' <<<"$geometry")"
     e2e_fail "the window is ${WIDTH}x$HEIGHT, not $((680 * scale))x$((403 * scale))"
 e2e_log "window $window at $X,$Y, ${WIDTH}x$HEIGHT"
 
-# Window pixels from the form (Designer's coordinates), scaled to the device.
-click() { x xdotool mousemove $((X + $1 * scale)) $((Y + $2 * scale)) click 1; sleep 0.3; }
-key() { x xdotool key --delay 50 "$@"; sleep 0.3; }
-type_text() { x xdotool type --delay 80 "$1"; sleep 0.3; }
+# Window pixels from the form (Designer's coordinates), scaled to the device. X hands the
+# program its input in order, so nothing waits between steps: only a reading waits, below.
+click() { x xdotool mousemove --sync $((X + $1 * scale)) $((Y + $2 * scale)) click 1; }
+key() { x xdotool key --delay 50 "$@"; }
+type_text() { x xdotool type --delay 80 "$1"; }
 calculate() { click 380 320; }
 reset() { click 68 320; }
-# As a user would copy it: click into the result box, select all, copy.
-result() {
+# As a user would copy it: click into the result box, select all, copy. The clipboard changes
+# once the program has handled everything sent before, so the reading is taken again until it
+# shows what is expected, or the bound passes; each expected value differs from the one before.
+shown=
+shows() {
     click 220 308
     key ctrl+a ctrl+c
-    x xclip -o -selection clipboard 2>/dev/null || true
+    shown=$(x xclip -o -selection clipboard 2>/dev/null || true)
+    [ "$shown" = "$1" ]
 }
 expect() {
-    local shown
-    shown=$(result)
-    [ "$shown" = "$1" ] || e2e_fail "$2: the result box shows '$shown', not '$1'"
+    wait_until --while "$app" 10 shows "$1" || e2e_fail "$2: the result box shows '$shown', not '$1'"
     e2e_log "$2: $shown"
 }
 
-# The window can be mapped before it takes input: the first reading waits for it.
-starts_at_base() { [ "$(result)" = 120 ]; }
-wait_until --while "$app" 20 starts_at_base || e2e_fail "the result box does not start at 120"
+# The window can be mapped before it takes input: the first reading waits longer for it.
+wait_until --while "$app" 20 shows 120 || e2e_fail "the result box does not start at 120: '$shown'"
 # TBS needles with the mouse: 120 - 2.5.
 click 224 184
 calculate

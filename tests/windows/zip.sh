@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The portable zip holds one folder with just the Windows files: the exe, the licences with
-# where Qt's source comes from, and a read-me, in Windows' line ends.
+# The portable zip holds one folder with just the Windows files: the exe, the licenses with
+# where Qt's source comes from, and a read-me, every text in Windows' line ends; the source
+# archive the read-me names lies beside it.
 #   zip.sh ZIP FOLDER
 set -euo pipefail
 zip=$1 folder=$2
@@ -11,7 +12,9 @@ trap 'rm -rf "$scratch"' EXIT
 [ "$(ls "$scratch")" = "$folder" ] || fail "the zip does not hold the one folder $folder: $(ls "$scratch")"
 expected="LICENSE.txt
 README.txt
+licenses/GCC runtime.txt
 licenses/Liberation Sans.txt
+licenses/MinGW-w64.txt
 licenses/Qt/GPL-2.0-only.txt
 licenses/Qt/GPL-3.0-only.txt
 licenses/Qt/LGPL-3.0-only.txt
@@ -23,10 +26,19 @@ actual=$(cd "$scratch/$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sor
 [ "$actual" = "$expected" ] || fail "the zip's files differ:
 $(diff <(echo "$expected") <(echo "$actual"))"
 grep -q "apt-get source qt6-base=" "$scratch/$folder/licenses/Qt/SOURCE.txt" || fail "SOURCE.txt does not say where Qt's source comes from"
-for text in README.txt LICENSE.txt; do
+while IFS= read -r text; do
     [ "$(grep -c $'\r$' "$scratch/$folder/$text")" -eq "$(wc -l <"$scratch/$folder/$text")" ] ||
         fail "$text has lines without CR LF"
-done
+done < <(grep '\.txt$' <<<"$expected")
+# US English, like the program.
+! grep -n -i -E 'carburett|licence|colour' "$scratch/$folder/README.txt" || fail "README.txt is not in US English"
+source_zip=$(grep -o 'tunewell-[0-9.]*-source\.zip' "$scratch/$folder/README.txt") || fail "README.txt names no source archive"
+[ -f "$(dirname "$zip")/$source_zip" ] || fail "README.txt names $source_zip, which is not beside $zip"
+(cd "$scratch" && cmake -E tar xf "$(dirname "$zip")/$source_zip") || fail "cannot unpack $source_zip"
+[ -f "$scratch/${source_zip%.zip}/CMakeLists.txt" ] && [ -f "$scratch/${source_zip%.zip}/rules/CMakeLists.txt" ] ||
+    fail "$source_zip does not hold the source"
+[ ! -e "$scratch/${source_zip%.zip}/build" ] && [ ! -e "$scratch/${source_zip%.zip}/.git" ] ||
+    fail "$source_zip holds a build or the repository"
 # Shipped stripped: no debug sections.
 ! x86_64-w64-mingw32-objdump -h "$scratch/$folder/tunewell.exe" | grep -q '\.debug_' || fail "tunewell.exe is not stripped"
 echo "ok: $(stat -c %s "$scratch/$folder/tunewell.exe") bytes"
