@@ -58,7 +58,9 @@ private:
     QAbstractButton* calculate() const { return Control<QAbstractButton>(*window, "cmdCalculate"); }
     QAbstractButton* reset() const { return Control<QAbstractButton>(*window, "cmdReset"); }
     QLineEdit* result() const { return Control<QLineEdit>(*window, "txtJets"); }
-    QString description() const { return QAccessible::queryAccessibleInterface(result())->text(QAccessible::Description); }
+    QString description() const {
+        return QAccessible::queryAccessibleInterface(result())->text(QAccessible::Description);
+    }
 
     std::unique_ptr<frmCalculator> window;
 };
@@ -397,22 +399,25 @@ void BehaviourTest::tooltipExplainsTheResult_data() {
         << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120");
 
     // What the rules left out is said where its step would stand.
-    const QString noPipes = QStringLiteral("Brand of Pipes: none chosen, adds nothing; not counted: Condition of Stock/TOR Pipes");
+    const QString noPipes =
+        QStringLiteral("Brand of Pipes: none chosen, adds nothing; not counted: Condition of Stock/TOR Pipes");
     const QString noFilter = QStringLiteral("Type of Air Filtration: none chosen, adds nothing; not counted: "
                                             "Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels");
     // The lists' empty start, with every dependent choice at the one that adds most.
     QTest::newRow("nothing chosen") << QString() << QString() << true << QList<int>{3, -1, -1, -1, -1, 2}
-        << QStringList{QStringLiteral("Base 120"), noPipes, noFilter, QStringLiteral("Total 120")}.join(QLatin1Char('\n'));
+        << QStringList{QStringLiteral("Base 120"), noPipes, noFilter, QStringLiteral("Total 120")}
+               .join(QLatin1Char('\n'));
     QTest::newRow("a name not in the pipe list") << QStringLiteral("Vance") << QStringLiteral("K&N Pods") << false
         << QList<int>{3, 1, -1, -1, -1, -1}
-        << QStringLiteral("Base 120\nBrand of Pipes: \u201cVance\u201d is not in the list and adds nothing; not counted: "
-                          "Condition of Stock/TOR Pipes\nType of Air Filtration: K&N Pods +30\nNeedles: TBS \u22122.5\n"
-                          "Total 147.5");
+        << QStringLiteral("Base 120\nBrand of Pipes: \u201cVance\u201d is not in the list and adds nothing; "
+                          "not counted: Condition of Stock/TOR Pipes\nType of Air Filtration: K&N Pods +30\n"
+                          "Needles: TBS \u22122.5\nTotal 147.5");
     QTest::newRow("a near miss of a filter") << QStringLiteral("TOR") << QStringLiteral("stock paper") << true
         << QList<int>{1, -1, -1, -1, 1, 1}
         << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 1 Baffle Drilled +2\n"
-                          "Type of Air Filtration: \u201cstock paper\u201d is not in the list and adds nothing; not counted: "
-                          "Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels\nAverage Elevation: 1000-2000 \u22120.5\n"
+                          "Type of Air Filtration: \u201cstock paper\u201d is not in the list and adds nothing; "
+                          "not counted: Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels\n"
+                          "Average Elevation: 1000-2000 \u22120.5\n"
                           "Total 125.5");
     QTest::newRow("only the filter chosen") << QString() << QStringLiteral("None at all") << false
         << QList<int>{-1, -1, -1, -1, -1, -1}
@@ -456,7 +461,8 @@ void BehaviourTest::aLongTextIsCutInTheBreakdown() {
 void BehaviourTest::arrowsCycleThroughAGroup_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("step");
-    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_Up, -1}, {Qt::Key_Left, -1}};
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_Up, -1}, {Qt::Key_Left, -1}};
     for (const auto& [key, step] : keys) QTest::newRow(qPrintable(QKeySequence(key).toString())) << int(key) << step;
 }
 
