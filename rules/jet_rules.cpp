@@ -49,7 +49,8 @@ constexpr std::array kFilterDependents{Stage::AirboxDrilled, Stage::Snorkels};
 void AddDependents(StepRecorder& steps, const JetSetup& setup, Stage list) noexcept {
     for (const Stage stage : DependentStages(list)) {
         if (stage == Stage::Baffles) AddChoice(steps, stage, setup.pipeCondition);
-        if (stage == Stage::AirboxDrilled && setup.airboxDrilled) steps.Add(stage, kAirboxDrilled.caption, kAirboxDrilled.adjustment);
+        if (stage == Stage::AirboxDrilled && setup.airboxDrilled)
+            steps.Add(stage, kAirboxDrilled.caption, kAirboxDrilled.adjustment);
         if (stage == Stage::Snorkels) AddChoice(steps, stage, setup.snorkels);
     }
 }

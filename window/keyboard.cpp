@@ -85,25 +85,22 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        auto* button = qobject_cast<QAbstractButton*>(watched);
-        const int step = Step(*key, button && button->isRightToLeft());
-        if (step == 0 || !button || group_->id(button) < 0) return QObject::eventFilter(watched, event);
-        QAbstractButton* next = Neighbour(button, step);
+        const int step = Step(*static_cast<const QKeyEvent*>(event));
+        if (step == 0) return QObject::eventFilter(watched, event);
+        QAbstractButton* next = Neighbour(static_cast<QAbstractButton*>(watched), step);
         next->click();
         next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);  // as Qt's own arrows do
         return true;
     }
 
 private:
-    static int Step(const QKeyEvent& key, bool rightToLeft) {
-        // Qt's own arrows ignore the modifiers; Alt's are the system's.
-        if (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return 0;
+    // Whatever the modifiers, as Qt's own arrows.
+    static int Step(const QKeyEvent& key) {
         switch (key.key()) {
-        case Qt::Key_Up: return -1;
-        case Qt::Key_Down: return 1;
-        case Qt::Key_Left: return rightToLeft ? 1 : -1;
-        case Qt::Key_Right: return rightToLeft ? -1 : 1;
+        case Qt::Key_Up:
+        case Qt::Key_Left: return -1;
+        case Qt::Key_Down:
+        case Qt::Key_Right: return 1;
         default: return 0;
         }
     }

@@ -15,8 +15,8 @@ void PressOnEnter(QPushButton* button);
 // focus.
 void EnterAtChecked(QButtonGroup* group);
 
-// The arrow keys move through the group in its id order, Up and Left back, Down and Right on
-// (mirrored right to left), from either end to the other, and check the button they land on.
+// The arrow keys move through the group in its id order, Up and Left back, Down and Right on,
+// from either end to the other, and check the button they land on.
 void ArrowsCycle(QButtonGroup* group);
 
 }  // namespace tunewell

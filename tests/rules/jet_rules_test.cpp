@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -297,15 +298,15 @@ TEST(JetRules, BreakdownNamesEachListNotCountedAndWhatItLeftOut) {
         setup.snorkels = Snorkels::AllRemoved;
         const JetBreakdown b = ExplainMainJet(setup);
         Left actual;
-        for (std::size_t i = 0; i < b.notCountedCount; ++i)
-            actual.emplace_back(b.notCounted[i].list,
-                                std::vector<Stage>(b.notCounted[i].dependents.begin(), b.notCounted[i].dependents.end()));
+        for (const JetNotCounted& list : std::span(b.notCounted).first(b.notCountedCount))
+            actual.emplace_back(list.list, std::vector<Stage>(list.dependents.begin(), list.dependents.end()));
         EXPECT_EQ(actual, expected) << '"' << pipes << "\", \"" << filter << '"';
         // Nothing left out shows as a step.
         for (const auto& [list, dependents] : actual)
             for (std::size_t i = 0; i < b.stepCount; ++i) {
                 EXPECT_NE(b.steps[i].stage, list) << pipes << ", " << filter;
-                for (const Stage dependent : dependents) EXPECT_NE(b.steps[i].stage, dependent) << pipes << ", " << filter;
+                for (const Stage dependent : dependents)
+                    EXPECT_NE(b.steps[i].stage, dependent) << pipes << ", " << filter;
             }
         EXPECT_EQ(b.Total(), oracle::Expected(setup).Size()) << pipes << ", " << filter;
     }
@@ -355,16 +356,17 @@ TEST(JetRules, EverySetupGivesTheOraclesResult) {
     std::vector<std::string> pipes{"", "stock", "TOR ", "Staintune "}, filters{"", "Stock paper", "K&N pods"};
     for (const auto& row : kPipeBrands) pipes.emplace_back(row.text);
     for (const auto& row : kAirFilters) filters.emplace_back(row.text);
+    const auto count = [](auto group) { return ChoicesOf<decltype(group)>().size(); };
     JetSetup setup;
     for (const auto& pipe : pipes)
         for (const auto& filter : filters)
-            for (std::size_t condition = 0; condition < ChoicesOf<PipeCondition>().size(); ++condition)
+            for (std::size_t condition = 0; condition < count(PipeCondition{}); ++condition)
                 for (const bool drilled : {false, true})
-                    for (std::size_t snorkels = 0; snorkels < ChoicesOf<Snorkels>().size(); ++snorkels)
-                        for (std::size_t needles = 0; needles < ChoicesOf<Needles>().size(); ++needles)
-                            for (std::size_t pilots = 0; pilots < ChoicesOf<PilotJets>().size(); ++pilots)
-                                for (std::size_t shims = 0; shims < ChoicesOf<NeedleShims>().size(); ++shims)
-                                    for (std::size_t elevation = 0; elevation < ChoicesOf<Elevation>().size(); ++elevation) {
+                    for (std::size_t snorkels = 0; snorkels < count(Snorkels{}); ++snorkels)
+                        for (std::size_t needles = 0; needles < count(Needles{}); ++needles)
+                            for (std::size_t pilots = 0; pilots < count(PilotJets{}); ++pilots)
+                                for (std::size_t shims = 0; shims < count(NeedleShims{}); ++shims)
+                                    for (std::size_t elevation = 0; elevation < count(Elevation{}); ++elevation) {
                                         setup.pipes = pipe;
                                         setup.airFilter = filter;
                                         setup.pipeCondition = static_cast<PipeCondition>(condition);

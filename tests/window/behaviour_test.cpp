@@ -58,7 +58,9 @@ private:
     QAbstractButton* calculate() const { return Control<QAbstractButton>(*window, "cmdCalculate"); }
     QAbstractButton* reset() const { return Control<QAbstractButton>(*window, "cmdReset"); }
     QLineEdit* result() const { return Control<QLineEdit>(*window, "txtJets"); }
-    QString description() const { return QAccessible::queryAccessibleInterface(result())->text(QAccessible::Description); }
+    QString description() const {
+        return QAccessible::queryAccessibleInterface(result())->text(QAccessible::Description);
+    }
 
     std::unique_ptr<frmCalculator> window;
 };
@@ -397,22 +399,25 @@ void BehaviourTest::tooltipExplainsTheResult_data() {
         << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120");
 
     // What the rules left out is said where its step would stand.
-    const QString noPipes = QStringLiteral("Brand of Pipes: none chosen, adds nothing; not counted: Condition of Stock/TOR Pipes");
+    const QString noPipes =
+        QStringLiteral("Brand of Pipes: none chosen, adds nothing; not counted: Condition of Stock/TOR Pipes");
     const QString noFilter = QStringLiteral("Type of Air Filtration: none chosen, adds nothing; not counted: "
                                             "Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels");
     // The lists' empty start, with every dependent choice at the one that adds most.
     QTest::newRow("nothing chosen") << QString() << QString() << true << QList<int>{3, -1, -1, -1, -1, 2}
-        << QStringList{QStringLiteral("Base 120"), noPipes, noFilter, QStringLiteral("Total 120")}.join(QLatin1Char('\n'));
+        << QStringList{QStringLiteral("Base 120"), noPipes, noFilter, QStringLiteral("Total 120")}
+               .join(QLatin1Char('\n'));
     QTest::newRow("a name not in the pipe list") << QStringLiteral("Vance") << QStringLiteral("K&N Pods") << false
         << QList<int>{3, 1, -1, -1, -1, -1}
-        << QStringLiteral("Base 120\nBrand of Pipes: \u201cVance\u201d is not in the list and adds nothing; not counted: "
-                          "Condition of Stock/TOR Pipes\nType of Air Filtration: K&N Pods +30\nNeedles: TBS \u22122.5\n"
-                          "Total 147.5");
+        << QStringLiteral("Base 120\nBrand of Pipes: \u201cVance\u201d is not in the list and adds nothing; "
+                          "not counted: Condition of Stock/TOR Pipes\nType of Air Filtration: K&N Pods +30\n"
+                          "Needles: TBS \u22122.5\nTotal 147.5");
     QTest::newRow("a near miss of a filter") << QStringLiteral("TOR") << QStringLiteral("stock paper") << true
         << QList<int>{1, -1, -1, -1, 1, 1}
         << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 1 Baffle Drilled +2\n"
-                          "Type of Air Filtration: \u201cstock paper\u201d is not in the list and adds nothing; not counted: "
-                          "Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels\nAverage Elevation: 1000-2000 \u22120.5\n"
+                          "Type of Air Filtration: \u201cstock paper\u201d is not in the list and adds nothing; "
+                          "not counted: Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels\n"
+                          "Average Elevation: 1000-2000 \u22120.5\n"
                           "Total 125.5");
     QTest::newRow("only the filter chosen") << QString() << QStringLiteral("None at all") << false
         << QList<int>{-1, -1, -1, -1, -1, -1}
@@ -454,58 +459,60 @@ void BehaviourTest::aLongTextIsCutInTheBreakdown() {
 }
 
 void BehaviourTest::arrowsCycleThroughAGroup_data() {
-    QTest::addColumn<int>("group");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("step");
-    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_Up, -1}, {Qt::Key_Left, -1}};
-    for (int group = 1; group <= 6; ++group)
-        for (const auto& [key, step] : keys)
-            QTest::addRow("Option%d, %s", group, qPrintable(QKeySequence(key).toString())) << group << int(key) << step;
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_Up, -1}, {Qt::Key_Left, -1}};
+    for (const auto& [key, step] : keys) QTest::newRow(qPrintable(QKeySequence(key).toString())) << int(key) << step;
 }
 
-// A whole round of one key from the first choice, past the group's end and back to it: each
-// press checks the choice it lands on, and the focus stays in the group until Tab leaves it.
+// In every group, a whole round of one key from the first choice, past the group's end and
+// back to it: each press checks the choice it lands on, and the focus stays in the group until
+// Tab leaves it. (One window for all the groups: under Wine each new window costs seconds.)
 void BehaviourTest::arrowsCycleThroughAGroup() {
-    QFETCH(int, group);
     QFETCH(int, key);
     QFETCH(int, step);
-    const int count = static_cast<int>(ChoicesOfGroup(group).size());
-    QAbstractButton* first = Option(*window, group, 0);
-    first->setFocus(Qt::TabFocusReason);
-    int at = 0;
-    for (int press = 1; press <= count; ++press) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        at = ((at + step) % count + count) % count;
-        QCOMPARE(QApplication::focusWidget(), Option(*window, group, at));
-        QCOMPARE(Group(*window, group)->checkedId(), at);
-        for (int other = 1; other <= 6; ++other)
-            if (other != group) QCOMPARE(Group(*window, other)->checkedId(), 0);
+    for (int group = 1; group <= 6; ++group) {
+        const int count = static_cast<int>(ChoicesOfGroup(group).size());
+        QAbstractButton* first = Option(*window, group, 0);
+        first->setFocus(Qt::TabFocusReason);
+        int at = 0;
+        for (int press = 1; press <= count; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            at = ((at + step) % count + count) % count;
+            const QByteArray where = QStringLiteral("Option%1, press %2").arg(group).arg(press).toLatin1();
+            QVERIFY2(QApplication::focusWidget() == Option(*window, group, at), where.constData());
+            QVERIFY2(Group(*window, group)->checkedId() == at, where.constData());
+            for (int other = 1; other <= 6; ++other)
+                if (other != group) QVERIFY2(Group(*window, other)->checkedId() == 0, where.constData());
+        }
+        QCOMPARE(at, 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!first->parentWidget()->isAncestorOf(QApplication::focusWidget()));
+        // Shift and Ctrl change nothing: the keypad's arrows, or a key held by mistake, move alike.
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, Qt::Key(key), Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(QApplication::focusWidget(), Option(*window, group, step > 0 ? 1 : count - 1));
+        QCOMPARE(Group(*window, group)->checkedId(), step > 0 ? 1 : count - 1);
+        Group(*window, group)->button(0)->setChecked(true);  // as it was, for the groups after it
     }
-    QCOMPARE(at, 0);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QVERIFY(!first->parentWidget()->isAncestorOf(QApplication::focusWidget()));
-    // Shift and Ctrl change nothing: the keypad's arrows, or a key held by mistake, move alike.
-    first->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(first, Qt::Key(key), Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier);
-    QCOMPARE(QApplication::focusWidget(), Option(*window, group, step > 0 ? 1 : count - 1));
-    QCOMPARE(Group(*window, group)->checkedId(), step > 0 ? 1 : count - 1);
 }
 
 void BehaviourTest::aClickAnywhereInABoxAndOnlyThere_data() {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("buttons");  // the check box, or a group's buttons
     QTest::newRow("chkDrilled") << QStringLiteral("chkDrilled");
-    for (int group = 1; group <= 6; ++group)
-        for (std::size_t index = 0; index < ChoicesOfGroup(group).size(); ++index)
-            QTest::addRow("Option%d_%zu", group, index) << QStringLiteral("Option%1_%2").arg(group).arg(index);
+    for (int group = 1; group <= 6; ++group) QTest::addRow("Option%d", group) << QStringLiteral("Option%1").arg(group);
 }
 
-// A click at each corner, at the middle of each edge and at the centre of the box, sent to the
+// A click at each corner, at the middle of each edge and at the centre of each box, sent to the
 // window so that Qt finds the control under the pointer, lands on the box's button; one a
 // pixel past each edge lands on whatever is there, and on no button where there is none.
 // Where two boxes of the form meet, the later one is on top and takes the click.
 void BehaviourTest::aClickAnywhereInABoxAndOnlyThere() {
-    QFETCH(QString, button);
-    auto* target = Control<QAbstractButton>(*window, button.toLatin1().constData());
+    QFETCH(QString, buttons);
+    QList<QAbstractButton*> targets;
+    if (buttons == QStringLiteral("chkDrilled")) targets << Control<QAbstractButton>(*window, "chkDrilled");
+    else targets = Control<QButtonGroup>(*window, buttons.toLatin1().constData())->buttons();
     const QList<QAbstractButton*> all = window->findChildren<QAbstractButton*>();
     const auto boxOf = [&](const QAbstractButton* b) { return QRect(b->mapTo(window.get(), QPoint(0, 0)), b->size()); };
     const auto ownerAt = [&](QPoint p) {
@@ -520,33 +527,37 @@ void BehaviourTest::aClickAnywhereInABoxAndOnlyThere() {
         return checked;
     };
 
-    const QRect box = boxOf(target);
-    QList<QPoint> inside{box.center()}, outside;
-    for (const int x : {box.left(), box.center().x(), box.right()})
-        for (const int y : {box.top(), box.center().y(), box.bottom()}) inside << QPoint(x, y);
-    outside << QPoint(box.left() - 1, box.center().y()) << QPoint(box.right() + 1, box.center().y())
-            << QPoint(box.center().x(), box.top() - 1) << QPoint(box.center().x(), box.bottom() + 1);
+    for (const QAbstractButton* target : targets) {
+        const QRect box = boxOf(target);
+        QList<QPoint> inside{box.center()}, outside;
+        for (const int x : {box.left(), box.center().x(), box.right()})
+            for (const int y : {box.top(), box.center().y(), box.bottom()}) inside << QPoint(x, y);
+        outside << QPoint(box.left() - 1, box.center().y()) << QPoint(box.right() + 1, box.center().y())
+                << QPoint(box.center().x(), box.top() - 1) << QPoint(box.center().x(), box.bottom() + 1);
 
-    for (const QPoint& p : inside + outside) {
-        QAbstractButton* owner = ownerAt(p);
-        if (inside.contains(p)) QVERIFY2(owner, "a point inside the box belongs to a button");
-        if (owner && owner->group()) {  // make the click's effect visible: another choice first
-            const int id = owner->group()->id(owner);
-            owner->group()->button(id == 0 ? 1 : 0)->setChecked(true);
+        for (const QPoint& p : inside + outside) {
+            QAbstractButton* owner = ownerAt(p);
+            const QString where = QStringLiteral("a click at %1,%2 (%3's box %4,%5 %6x%7)")
+                                      .arg(p.x()).arg(p.y()).arg(target->objectName())
+                                      .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+            if (inside.contains(p)) QVERIFY2(owner, qPrintable(where + QStringLiteral(" is in no box")));
+            if (owner && owner->group()) {  // make the click's effect visible: another choice first
+                const int id = owner->group()->id(owner);
+                owner->group()->button(id == 0 ? 1 : 0)->setChecked(true);
+            }
+            const QList<bool> before = states();
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+            if (!owner) {
+                QVERIFY2(states() == before, qPrintable(where + QStringLiteral(" changed a choice")));
+                continue;
+            }
+            const bool landed = owner->group() ? owner->isChecked() : owner->isChecked() != before[all.indexOf(owner)];
+            QVERIFY2(landed, qPrintable(where + QStringLiteral(" missed ") + owner->objectName()));
+            for (qsizetype i = 0; i < all.size(); ++i)  // and no other group or box changed
+                if (all[i] != owner && (!owner->group() || all[i]->group() != owner->group()))
+                    QVERIFY2(all[i]->isChecked() == before[i],
+                             qPrintable(where + QStringLiteral(" changed ") + all[i]->objectName()));
         }
-        const QList<bool> before = states();
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
-        const QString where = QStringLiteral("a click at %1,%2 (box %3,%4 %5x%6)")
-                                  .arg(p.x()).arg(p.y()).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
-        if (!owner) {
-            QVERIFY2(states() == before, qPrintable(where + QStringLiteral(" changed a choice")));
-            continue;
-        }
-        const bool landed = owner->group() ? owner->isChecked() : owner->isChecked() != before[all.indexOf(owner)];
-        QVERIFY2(landed, qPrintable(where + QStringLiteral(" missed ") + owner->objectName()));
-        for (qsizetype i = 0; i < all.size(); ++i)  // and no other group or box changed
-            if (all[i] != owner && (!owner->group() || all[i]->group() != owner->group()))
-                QVERIFY2(all[i]->isChecked() == before[i], qPrintable(where + QStringLiteral(" changed ") + all[i]->objectName()));
     }
 }
 

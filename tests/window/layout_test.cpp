@@ -221,7 +221,8 @@ void LayoutTest::fonts() {
 void LayoutTest::tabOrder() {
     QStringList expected{QStringLiteral("cmdCalculate"), QStringLiteral("cmdReset"), QStringLiteral("cmbPipes")};
     auto addGroup = [&](int group) {
-        for (std::size_t i = 0; i < ChoicesOfGroup(group).size(); ++i) expected << QStringLiteral("Option%1_%2").arg(group).arg(i);
+        for (std::size_t i = 0; i < ChoicesOfGroup(group).size(); ++i)
+            expected << QStringLiteral("Option%1_%2").arg(group).arg(i);
     };
     addGroup(1);
     expected << QStringLiteral("txtJets") << QStringLiteral("cmbAF") << QStringLiteral("chkDrilled");
