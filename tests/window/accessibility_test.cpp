@@ -7,6 +7,7 @@
 #include <QKeySequence>
 
 #include <cstdlib>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "window/accessible_factory.h"
 #include "window/accessible_line_edit.h"
 #include "window/announcer.h"
+#include "window/update_forwarding.h"
 #include "window_fixture.h"
 
 using namespace tunewell;
@@ -220,6 +222,8 @@ void AccessibilityTest::everyTextFieldReadsWhole() {
         QCOMPARE(reader->textInterface()->selectionCount(), 1);
         reader->textInterface()->selection(0, &start, &end);
         QCOMPARE(std::pair(start, end), std::pair(1, 4));
+        reader->textInterface()->selection(1, &start, &end);  // there is one only
+        QCOMPARE(std::pair(start, end), std::pair(0, 0));
     }
     QVERIFY(!face(result())->state().readOnly);
 }
@@ -434,6 +438,9 @@ void AccessibilityTest::handlerInstalledLaterHearsEveryEvent() {
         Deliver(QAccessibleEvent(button, QAccessible::Focus));
         Deliver(QAccessibleEvent(button, QAccessible::NameChanged));
     }
+    // Handed to the platform's bridge, which only Qt reaches, an event goes with no handler
+    // in place, and the one in place then is back.
+    ForwardUpdate(nullptr, std::make_unique<QAccessibleEvent>(button, QAccessible::NameChanged).get());
     const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(LaterFound());
     QVERIFY(installed == &Later);
     QCOMPARE(LaterHeard().size(), 6u);
