@@ -268,13 +268,15 @@ void AccessibilityTest::radioButtonsReadByTheirOwnCaption() {
 }
 
 // The box a screen reader or an automation tool clicks the middle of is the button's own, as a
-// click anywhere in it answers; Qt's own reported only the ring and the caption's text.
+// click anywhere in it answers; Qt's own reported only the indicator and the caption's text.
 void AccessibilityTest::radioButtonsReachWholeBoxes() {
-    for (int group = 1; group <= 6; ++group) {
-        for (int index = 0; QAbstractButton* button = Group(*window, group)->button(index); ++index) {
-            const QRect box(button->mapToGlobal(QPoint(0, 0)), button->size());
-            QCOMPARE(face(button)->rect(), box);
-        }
+    std::vector<QAbstractButton*> buttons{Control<QAbstractButton>(*window, "chkDrilled")};
+    for (int group = 1; group <= 6; ++group)
+        for (int index = 0; QAbstractButton* button = Group(*window, group)->button(index); ++index)
+            buttons.push_back(button);
+    for (QAbstractButton* button : buttons) {
+        const QRect box(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QCOMPARE(face(button)->rect(), box);
     }
     QAbstractButton* hidden = Option(*window, 2, 1);
     hidden->hide();
@@ -283,6 +285,19 @@ void AccessibilityTest::radioButtonsReachWholeBoxes() {
 
 void AccessibilityTest::radioButtonsDoTheActionsTheyList() {
     using Actions = QAccessibleActionInterface;
+    // The check box toggles both ways, and keeps its role and caption.
+    auto* drilled = Control<QAbstractButton>(*window, "chkDrilled");
+    QAccessibleInterface* box = face(drilled);
+    QCOMPARE(box->role(), QAccessible::CheckBox);
+    QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Drilled Bottom of Airbox (Non-Vorne/Tull)"));
+    QCOMPARE(box->actionInterface()->actionNames(), (QStringList{Actions::toggleAction(), Actions::setFocusAction()}));
+    box->actionInterface()->doAction(Actions::pressAction());
+    QVERIFY(!drilled->isChecked());
+    box->actionInterface()->doAction(Actions::toggleAction());
+    QVERIFY(drilled->isChecked() && box->state().checked);
+    box->actionInterface()->doAction(Actions::toggleAction());
+    QVERIFY(!drilled->isChecked() && !box->state().checked);
+
     QAbstractButton* button = Option(*window, 3, 2);
     QAccessibleActionInterface* actions = face(button)->actionInterface();
     QVERIFY(actions);
