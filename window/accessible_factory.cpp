@@ -2,13 +2,14 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include "window/accessible_combo_box.h"
 #include "window/accessible_line_edit.h"
-#include "window/accessible_radio_button.h"
+#include "window/accessible_option_button.h"
 #include "window/announcer.h"
 #include "window/focus_selection_filter.h"
 #include "window/popup_choice_filter.h"
@@ -30,7 +31,9 @@ QAccessibleInterface* AccessibleFor(const QMetaObject& windowClass, QObject* obj
     if (object->metaObject() == &windowClass) return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new AccessibleLineEdit(edit);
     if (auto* box = qobject_cast<QComboBox*>(object)) return new AccessibleComboBox(box);
-    if (auto* button = qobject_cast<QRadioButton*>(object)) return new AccessibleRadioButton(button);
+    if (auto* button = qobject_cast<QRadioButton*>(object))
+        return new AccessibleOptionButton(button, QAccessible::RadioButton);
+    if (auto* box = qobject_cast<QCheckBox*>(object)) return new AccessibleOptionButton(box, QAccessible::CheckBox);
     if (qobject_cast<Announcer*>(object)) return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }

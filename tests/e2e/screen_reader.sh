@@ -155,7 +155,12 @@ fi
 # Orca is ready once it has greeted; the program then starts under it, as on a desktop where
 # the screen reader runs first.
 heard_after 0 '^Screen reader on' "Orca's start" "$start_seconds"
-[ "$case_name" != orca-ends ] || e2e_fail "Orca was heard starting, though it was to be killed in its start"
+if [ "$case_name" = orca-ends ]; then
+    # Killed as it greeted, it may have been heard first; its end is then the next thing.
+    wait_until "$start_seconds" e2e_gone "$orca" || true
+    fail_if_ended "$orca" Orca
+    e2e_fail "Orca still runs $start_seconds s after it was killed"
+fi
 env -i "${e2e_env[@]}" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
 app=$!
 e2e_pids+=("$app")

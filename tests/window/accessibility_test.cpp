@@ -7,6 +7,7 @@
 #include <QKeySequence>
 
 #include <cstdlib>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "window/accessible_factory.h"
 #include "window/accessible_line_edit.h"
 #include "window/announcer.h"
+#include "window/update_forwarding.h"
 #include "window_fixture.h"
 
 using namespace tunewell;
@@ -213,6 +215,8 @@ void AccessibilityTest::everyTextFieldReadsWhole() {
         QCOMPARE(reader->textInterface()->selectionCount(), 1);
         reader->textInterface()->selection(0, &start, &end);
         QCOMPARE(std::pair(start, end), std::pair(1, 4));
+        reader->textInterface()->selection(1, &start, &end);  // there is one only
+        QCOMPARE(std::pair(start, end), std::pair(0, 0));
     }
     QVERIFY(!face(result())->state().readOnly);
 }
@@ -257,13 +261,15 @@ void AccessibilityTest::radioButtonsReadByTheirOwnCaption() {
 }
 
 // The box a screen reader or an automation tool clicks the middle of is the button's own, as a
-// click anywhere in it answers; Qt's own reported only the ring and the caption's text.
+// click anywhere in it answers; Qt's own reported only the indicator and the caption's text.
 void AccessibilityTest::radioButtonsReachWholeBoxes() {
-    for (int group = 1; group <= 6; ++group) {
-        for (int index = 0; QAbstractButton* button = Group(*window, group)->button(index); ++index) {
-            const QRect box(button->mapToGlobal(QPoint(0, 0)), button->size());
-            QCOMPARE(face(button)->rect(), box);
-        }
+    std::vector<QAbstractButton*> buttons{Control<QAbstractButton>(*window, "chkDrilled")};
+    for (int group = 1; group <= 6; ++group)
+        for (int index = 0; QAbstractButton* button = Group(*window, group)->button(index); ++index)
+            buttons.push_back(button);
+    for (QAbstractButton* button : buttons) {
+        const QRect box(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QCOMPARE(face(button)->rect(), box);
     }
     QAbstractButton* hidden = Option(*window, 2, 1);
     hidden->hide();
@@ -272,6 +278,19 @@ void AccessibilityTest::radioButtonsReachWholeBoxes() {
 
 void AccessibilityTest::radioButtonsDoTheActionsTheyList() {
     using Actions = QAccessibleActionInterface;
+    // The check box toggles both ways, and keeps its role and caption.
+    auto* drilled = Control<QAbstractButton>(*window, "chkDrilled");
+    QAccessibleInterface* box = face(drilled);
+    QCOMPARE(box->role(), QAccessible::CheckBox);
+    QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Drilled Bottom of Airbox (Non-Vorne/Tull)"));
+    QCOMPARE(box->actionInterface()->actionNames(), (QStringList{Actions::toggleAction(), Actions::setFocusAction()}));
+    box->actionInterface()->doAction(Actions::pressAction());
+    QVERIFY(!drilled->isChecked());
+    box->actionInterface()->doAction(Actions::toggleAction());
+    QVERIFY(drilled->isChecked() && box->state().checked);
+    box->actionInterface()->doAction(Actions::toggleAction());
+    QVERIFY(!drilled->isChecked() && !box->state().checked);
+
     QAbstractButton* button = Option(*window, 3, 2);
     QAccessibleActionInterface* actions = face(button)->actionInterface();
     QVERIFY(actions);
@@ -427,6 +446,9 @@ void AccessibilityTest::handlerInstalledLaterHearsEveryEvent() {
         Deliver(QAccessibleEvent(button, QAccessible::Focus));
         Deliver(QAccessibleEvent(button, QAccessible::NameChanged));
     }
+    // Handed to the platform's bridge, which only Qt reaches, an event goes with no handler
+    // in place, and the one in place then is back.
+    ForwardUpdate(nullptr, std::make_unique<QAccessibleEvent>(button, QAccessible::NameChanged).get());
     const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(LaterFound());
     QVERIFY(installed == &Later);
     QCOMPARE(LaterHeard().size(), 6u);

@@ -1,7 +1,7 @@
-#include "window/accessible_radio_button.h"
+#include "window/accessible_option_button.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
-#include <QRadioButton>
 
 namespace tunewell {
 
@@ -16,27 +16,27 @@ QString StripMnemonic(QString text) {
 
 }  // namespace
 
-AccessibleRadioButton::AccessibleRadioButton(QRadioButton* button)
-    : QAccessibleWidget(button, QAccessible::RadioButton) {}
+AccessibleOptionButton::AccessibleOptionButton(QAbstractButton* button, QAccessible::Role role)
+    : QAccessibleWidget(button, role) {}
 
-QRadioButton* AccessibleRadioButton::button() const {
-    return static_cast<QRadioButton*>(widget());
+QAbstractButton* AccessibleOptionButton::button() const {
+    return static_cast<QAbstractButton*>(widget());
 }
 
 // Its own caption: QAccessibleWidget would fall back to the group's title.
-QString AccessibleRadioButton::text(QAccessible::Text t) const {
+QString AccessibleOptionButton::text(QAccessible::Text t) const {
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return StripMnemonic(button()->text());
     return QAccessibleWidget::text(t);
 }
 
-QAccessible::State AccessibleRadioButton::state() const {
+QAccessible::State AccessibleOptionButton::state() const {
     QAccessible::State state = QAccessibleWidget::state();
     state.checkable = true;
     state.checked = button()->isChecked();
     return state;
 }
 
-QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> AccessibleRadioButton::relations(
+QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> AccessibleOptionButton::relations(
     QAccessible::Relation match) const {
     auto all = QAccessibleWidget::relations(match);
     const QWidget* group = widget()->parentWidget();
@@ -47,17 +47,17 @@ QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> AccessibleRadioBu
     return all;
 }
 
-QRect AccessibleRadioButton::rect() const {
+QRect AccessibleOptionButton::rect() const {
     if (!widget()->isVisible()) return {};
     return {widget()->mapToGlobal(QPoint(0, 0)), widget()->size()};
 }
 
-QStringList AccessibleRadioButton::actionNames() const {
+QStringList AccessibleOptionButton::actionNames() const {
     if (!widget()->isEnabled()) return {};
     return QStringList{toggleAction()} + QAccessibleWidget::actionNames();
 }
 
-void AccessibleRadioButton::doAction(const QString& actionName) {
+void AccessibleOptionButton::doAction(const QString& actionName) {
     if (!actionNames().contains(actionName)) return;
     if (actionName == toggleAction())
         button()->click();  // as a click does: checked, and the window hears of it
