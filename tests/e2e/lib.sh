@@ -36,8 +36,9 @@ e2e_cleanup() {
         for log in "$e2e_work"/*.log; do
             [ -s "$log" ] || continue
             printf -- '--- %s (last 40 lines)\n' "$(basename "$log")" >&2
-            # Xvfb's notes on the display numbers it found taken are noise here.
-            grep -v '^_XSERVTrans' "$log" | tail -n 40 >&2
+            # Xvfb's notes on the display numbers it found taken are noise here; a log of
+            # nothing else leaves grep nothing to print, which is no failure.
+            { grep -v '^_XSERVTrans' "$log" || true; } | tail -n 40 >&2
         done
     fi
     rm -rf "$e2e_work"
