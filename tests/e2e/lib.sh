@@ -228,7 +228,8 @@ e2e_qt_wayland_hang() {
 e2e_expect_clean_exit() {
     local pid=$1 seconds=$2 log=$3 bound=${4:-} asked=${EPOCHREALTIME//[!0-9]/} status=0 qt_hang=
     [ -n "${TUNEWELL_EXIT_DEADLINE_LINE:-}" ] || e2e_fail "TUNEWELL_EXIT_DEADLINE_LINE is not set (ctest sets it)"
-    if [ "$bound" != bound-allowed ] && ! wait_until 3 e2e_gone "$pid"; then
+    # Only where the program has the bound (not under Wine) are its stacks worth reading.
+    if [ "$bound" != bound-allowed ] && [ -n "${TUNEWELL_EXIT_DEADLINE_VARIABLE:-}" ] && ! wait_until 3 e2e_gone "$pid"; then
         if e2e_qt_wayland_hang "$pid" "$e2e_work/stacks.log"; then
             qt_hang=1
             e2e_log "still running 3 s after the close request, hung in Qt's Wayland teardown: the bound ends it"

@@ -78,14 +78,12 @@ platform-options)
     app=$!
     e2e_pids+=("$app")
     title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
-    opened() {
-        ! DISPLAY="$display" xdotool search --name '^Tunewell$' >/dev/null 2>&1 || e2e_fail "a message box: $(cat "$e2e_work/err.log")"
-        DISPLAY="$display" xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1
-    }
+    # A refused plug-in shows our box and waits there: then the window never comes.
+    opened() { DISPLAY="$display" xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; }
     status=0
-    wait_until --while "$app" 60 opened || status=$?
+    wait_until --while "$app" 40 opened || status=$?
     [ "$status" -ne 2 ] || e2e_fail "ended without a window: $(cat "$e2e_work/err.log")"
-    [ "$status" -eq 0 ] || e2e_fail "no window titled $title within 60 s"
+    [ "$status" -eq 0 ] || e2e_fail "no window titled $title within 40 s: $(cat "$e2e_work/err.log")"
     ;;
 *) e2e_fail "unknown case '$case_name'" ;;
 esac
