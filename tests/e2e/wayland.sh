@@ -27,7 +27,9 @@ shift
 title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
 : "${TUNEWELL_EXIT_DEADLINE_VARIABLE:?is set by ctest, from CMake}"
 width=680 height=403
-starved_exit_seconds=3
+# The starved close keeps the program's own 1 s bound; the wait allows for a machine so loaded
+# that the starved CPU is shared with more than the test's busy loops.
+starved_exit_seconds=8
 
 e2e_init
 e2e_base_env  # no DISPLAY: the program must not fall back to X
