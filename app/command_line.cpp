@@ -66,6 +66,13 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+std::string AsSentence(std::string_view line) {
+    std::string sentence(line);
+    if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+    if (!sentence.ends_with('.')) sentence.push_back('.');
+    return sentence;
+}
+
 CommandLine ParseCommandLine(std::span<const char* const> arguments, const CommandLineConventions& conventions) {
     CommandLine result;
     const auto fail = [&](std::string message) {

@@ -40,6 +40,10 @@ std::string VersionText();
 // 'text': how the program's messages, here and at a failed start, name what they quote.
 std::string Quoted(std::string_view text);
 
+// One of the program's lines, written to follow "tunewell: ", as a sentence of its own (for a
+// message box): capitalised, with a full stop.
+std::string AsSentence(std::string_view line);
+
 // One of the options Qt 6.4 takes from the command line itself, as the parser passes it on.
 struct QtOption {
     enum class Takes { Nothing, Value, ValueOrEquals };

@@ -74,10 +74,7 @@ bool PlatformPluginPresent(std::string_view platform) {
 }
 
 void ShowErrorBox(const std::string& line) {
-    // The line is written to follow "tunewell: "; alone in a box it starts a sentence.
-    std::string sentence = line;
-    if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
-    MessageBoxW(nullptr, Wide(sentence + ".").c_str(), Wide(kAppName).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    MessageBoxW(nullptr, Wide(AsSentence(line)).c_str(), Wide(kAppName).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }  // namespace tunewell

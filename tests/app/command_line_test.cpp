@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tunewell {
@@ -126,6 +127,17 @@ TEST(CommandLine, WindowsConventions) {
         EXPECT_EQ(Parse(arguments, kLinux).action, Action::Run);
     }
     EXPECT_EQ(Parse({"-display", ":3"}, kWindows).error, "unknown option '-display'");
+}
+
+// What a message box shows on Windows, from the line stderr gets.
+TEST(CommandLine, ALineAsASentence) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"unknown option '-display'", "Unknown option '-display'."},
+        {"cannot open the window: Qt's platform plug-in 'nowhere' did not start",
+         "Cannot open the window: Qt's platform plug-in 'nowhere' did not start."},
+        {"'x' is wrong.", "'x' is wrong."},
+    };
+    for (const auto& [line, sentence] : cases) EXPECT_EQ(AsSentence(line), sentence);
 }
 
 TEST(CommandLine, TextsNameTheProgramItsVersionAndQtsOptions) {

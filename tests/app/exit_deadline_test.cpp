@@ -64,7 +64,7 @@ TEST(ExitDeadline, TheVariableReplacesTheLimitOnlyWithAWholeNumber) {
     struct Case {
         const char* value;
         std::chrono::milliseconds armed;
-        bool fires;  // else it must stay quiet for the 400 ms the test waits
+        bool fires;  // within 30 s; else it must stay quiet for the 400 ms the test waits
     };
     const Case cases[] = {
         {"100", 1h, true},
@@ -85,8 +85,9 @@ TEST(ExitDeadline, TheVariableReplacesTheLimitOnlyWithAWholeNumber) {
                 setenv(kExitDeadlineVariable, c.value, 1);
                 ExitDeadline deadline;
                 deadline.Arm(3, c.armed);
-                if (c.fires) Hang();
-                std::this_thread::sleep_for(400ms);
+                // A bound that should fire gets ample time, but not for ever: one that never
+                // fires must fail the test, not hang it.
+                std::this_thread::sleep_for(c.fires ? 30s : 400ms);
                 std::_Exit(0);
             },
             testing::ExitedWithCode(c.fires ? 3 : 0), c.fires ? kExitDeadlineLine : "^$");

@@ -1,7 +1,8 @@
 // The command line's copy of Qt's option table, held against the Qt the program is linked
 // with: each entry, in each spelling the parser passes on, must be taken out of argv by Qt.
 // An option Qt adds is refused by the parser (tests/app/command_line_test.cpp); one Qt drops
-// fails here. The X11-only entries need xcb: run under an X server (tests/e2e/command_line.sh).
+// fails here. The X11-only entries need xcb: run under an X server (tests/e2e/command_line.sh);
+// the Windows build's test runs it under Wine, where they must be left.
 
 #include <QApplication>
 
@@ -17,9 +18,13 @@
 namespace tunewell {
 namespace {
 
+// The one platform a build without xcb has (the Windows build's "windows"), named by its test;
+// elsewhere the entries are tried offscreen, and X11's on xcb.
+const char* SolePlatform() { return std::getenv("TUNEWELL_SOLE_PLATFORM"); }
+
 // A value each option can take without failing the start.
 std::string ValueFor(std::string_view option) {
-    if (option == "platform") return "offscreen";
+    if (option == "platform") return SolePlatform() ? SolePlatform() : "offscreen";
     if (option == "display") return std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ":0";
     if (option == "geometry" || option == "qwindowgeometry") return "100x100+0+0";
     if (option == "visual") return "0x21";
@@ -72,10 +77,14 @@ void ExpectOn(const std::string& platform, bool x11Only, bool taken) {
     }
 }
 
-TEST(QtOptionTable, QtTakesEveryCommonEntry) { ExpectOn("offscreen", false, true); }
+TEST(QtOptionTable, QtTakesEveryCommonEntry) { ExpectOn(SolePlatform() ? SolePlatform() : "offscreen", false, true); }
 
 // What only xcb reads is marked so, both ways round: the Windows build refuses those entries.
 TEST(QtOptionTable, QtTakesEveryX11EntryOnXcbAndNoneElsewhere) {
+    if (SolePlatform()) {
+        ExpectOn(SolePlatform(), true, false);
+        return;
+    }
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under an X server";
     ExpectOn("xcb", true, true);
     ExpectOn("offscreen", true, false);

@@ -56,6 +56,13 @@ case "$case_name" in
     fatal-overflow) vars=(XDG_RUNTIME_DIR= QT_FATAL_WARNINGS=99999999999) args=(-platform offscreen); want=1
                 err="${failed}Qt ended the start on the message below, as QT_FATAL_WARNINGS asks$"
                 rest='^QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to [^ ]*$' ;;
+    # -testability makes one critical at the start (Qt finds no testability library): Qt 6.4
+    # counts criticals for QT_FATAL_CRITICALS alone, never for QT_FATAL_WARNINGS.
+    fatal-criticals) vars=(QT_FATAL_CRITICALS=1) args=(-platform offscreen -testability); want=1
+                err="${failed}Qt ended the start on the message below, as QT_FATAL_CRITICALS asks$"
+                rest='^Library qttestability load failed' ;;
+    critical-not-warning) vars=(QT_FATAL_WARNINGS=1) args=(-platform offscreen -testability); want=124
+                err='^Library qttestability load failed' rest='^$' ;;
     debug-plugins) vars=(QT_DEBUG_PLUGINS=1) args=(); want=1 err="${failed}no X display was named .*$"
                 rest='factoryloader.*could not connect to display.*no Qt platform plugin could be initialized' ;;
     # Qt's own options are Qt's: the window opens offscreen and runs until it is ended.

@@ -202,15 +202,22 @@ e2e_start_sway() {
 e2e_exit_deadline_ms=8000
 e2e_exit_seconds=12
 
-# Whether PID hangs in Qt 6.4's own Wayland teardown, the one the exit bound is for: its main
-# thread waits in ~QWaylandDisplay for Qt's Wayland event thread, which waits in libwayland
-# for a read that will never come. Read from the threads' stacks; the stacks go to FILE.
+# Whether the stacks in FILE (gdb's "thread apply all bt") show Qt 6.4's own Wayland teardown
+# hang, the one the exit bound is for: the main thread waits in ~QWaylandDisplay for Qt's
+# Wayland event thread, which waits in libwayland for a read that will never come.
+e2e_stacks_show_qt_wayland_hang() {
+    awk '/^Thread / { thread = ($0 ~ /"WaylandEventThr"/) ? "event" : ($0 ~ /^Thread 1 /) ? "main" : "" }
+         thread == "main" && /QThread::wait/ { wait = 1 }
+         thread == "main" && /QWaylandDisplay::~QWaylandDisplay/ { teardown = 1 }
+         thread == "event" && /wl_display_read_events/ { read = 1 }
+         END { exit !(wait && teardown && read) }' "$1"
+}
+
+# Whether PID hangs there; its stacks go to FILE.
 e2e_qt_wayland_hang() {
     local pid=$1 file=$2
     timeout 30 gdb -p "$pid" -batch -ex 'thread apply all bt' >"$file" 2>&1 || true
-    grep -q 'QWaylandDisplay::~QWaylandDisplay' "$file" &&
-        awk '/^Thread .*"WaylandEventThr"/ { t = 1; next } /^Thread / { t = 0 } t && /wl_display_read_events/ { f = 1 }
-             END { exit !f }' "$file"
+    e2e_stacks_show_qt_wayland_hang "$file"
 }
 
 # Waits up to SECONDS for PID, just asked to close, to end, and wants exit status 0; prints
@@ -221,7 +228,8 @@ e2e_qt_wayland_hang() {
 e2e_expect_clean_exit() {
     local pid=$1 seconds=$2 log=$3 bound=${4:-} asked=${EPOCHREALTIME//[!0-9]/} status=0 qt_hang=
     [ -n "${TUNEWELL_EXIT_DEADLINE_LINE:-}" ] || e2e_fail "TUNEWELL_EXIT_DEADLINE_LINE is not set (ctest sets it)"
-    if [ "$bound" != bound-allowed ] && ! wait_until 3 e2e_gone "$pid"; then
+    # Only where the program has the bound (not under Wine) are its stacks worth reading.
+    if [ "$bound" != bound-allowed ] && [ -n "${TUNEWELL_EXIT_DEADLINE_VARIABLE:-}" ] && ! wait_until 3 e2e_gone "$pid"; then
         if e2e_qt_wayland_hang "$pid" "$e2e_work/stacks.log"; then
             qt_hang=1
             e2e_log "still running 3 s after the close request, hung in Qt's Wayland teardown: the bound ends it"

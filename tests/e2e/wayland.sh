@@ -11,20 +11,25 @@
 #                                       closed by sway while the program shares one CPU with
 #                                       busy loops, a few times over: it must still end
 #   wayland.sh under-weston COMMAND...  runs COMMAND on the wayland platform under weston
+#   wayland.sh hang-stacks FOLDER       tells Qt's known teardown hang from other hangs in the
+#                                       stacks of tests/e2e/stacks (the first read with gdb off
+#                                       a real hang here, the others made from it)
 #
 # Weston offers no server-side decorations, so Qt draws its own frame there; sway does offer
 # them, and can send the close request, which weston cannot be asked to from outside.
 set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-usage() { echo "usage: $0 weston|sway|sway-starved TUNEWELL APP_ID | $0 under-weston COMMAND..." >&2; exit 2; }
+usage() { echo "usage: $0 weston|sway|sway-starved TUNEWELL APP_ID | $0 under-weston COMMAND... | $0 hang-stacks FOLDER" >&2; exit 2; }
 [ $# -ge 2 ] || usage
 mode=$1
 shift
 title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
 : "${TUNEWELL_EXIT_DEADLINE_VARIABLE:?is set by ctest, from CMake}"
 width=680 height=403
-starved_exit_seconds=3
+# The starved close keeps the program's own 1 s bound; the wait allows for a machine so loaded
+# that the starved CPU is shared with more than the test's busy loops.
+starved_exit_seconds=8
 
 e2e_init
 e2e_base_env  # no DISPLAY: the program must not fall back to X
@@ -182,6 +187,17 @@ sway-starved)
     done
     ;;
 
+hang-stacks)
+    [ $# -eq 1 ] || usage
+    for stacks in "$1"/*.txt; do
+        want=no
+        [ "$(basename "$stacks")" != qt-wayland-hang.txt ] || want=yes
+        got=no
+        ! e2e_stacks_show_qt_wayland_hang "$stacks" || got=yes
+        [ "$got" = "$want" ] || e2e_fail "$(basename "$stacks"): read as Qt's Wayland hang: $got, wanted $want"
+    done
+    e2e_log "only the real hang is read as Qt's"
+    ;;
 under-weston)
     e2e_start_weston
     status=0

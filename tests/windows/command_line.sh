@@ -67,6 +67,20 @@ failed-start | refused-option | refused-file)
     written=$(tr -d '\r' <"$e2e_work/err.log")
     [ "$written" = "$lines" ] || e2e_fail "stderr holds: $written"
     ;;
+platform-options)
+    # Qt's own way to name the plug-in: any case, and options after a colon. The guard's check
+    # for a built-in plug-in must read it as Qt does, and let the window open.
+    bash "$wine_sh" "$state" "$exe" -platform 'Windows:darkmode=0' >"$e2e_work/out" 2>"$e2e_work/err.log" &
+    app=$!
+    e2e_pids+=("$app")
+    title=${TUNEWELL_WINDOW_TITLE:?is set by ctest, from CMake}
+    # A refused plug-in shows our box and waits there: then the window never comes.
+    opened() { DISPLAY="$display" xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; }
+    status=0
+    wait_until --while "$app" 40 opened || status=$?
+    [ "$status" -ne 2 ] || e2e_fail "ended without a window: $(cat "$e2e_work/err.log")"
+    [ "$status" -eq 0 ] || e2e_fail "no window titled $title within 40 s: $(cat "$e2e_work/err.log")"
+    ;;
 *) e2e_fail "unknown case '$case_name'" ;;
 esac
 e2e_log "$case_name: ok"
