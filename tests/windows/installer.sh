@@ -41,11 +41,21 @@ old_key='Software\The Tunewell project'
 snapshot() {
     (cd "$drive_c" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -type f -print0 |
         LC_ALL=C sort -z | xargs -0 md5sum)
-    local hive
+    local hive key
     for hive in HKLM HKCU; do
-        wine_run reg query "$hive\\$entry_key" 2>/dev/null | tr -d '\r' || true
-        wine_run reg query "$hive\\$old_key" /s 2>/dev/null | tr -d '\r' || true
+        for key in "$entry_key" "$old_key"; do registry "$hive\\$key"; done
     done
+}
+# registry KEY: the key and all below it, or reg's word that it is not there; reg that prints
+# neither (Wine's start failed on a loaded machine) is asked again. Its stderr is not read: a
+# wineserver it starts would hold that pipe open for as long as it lingers.
+registry() {
+    local out tries
+    for tries in 1 2 3; do
+        out=$(wine_run reg query "$1" /s 2>/dev/null | tr -d '\r') || true
+        [ -z "$out" ] || { echo "$out"; return 0; }
+    done
+    e2e_fail "reg query $1 printed nothing"
 }
 same_as() {
     snapshot >"$e2e_work/now"
@@ -250,9 +260,7 @@ pages)
     # The uninstaller's pages: Uninstall, then Finish.
     start_wizard --handed-over "$folder_AllUsers/Uninstall.exe"
     keys Return
-    uninstalled() { [ ! -e "$folder_AllUsers" ]; }
-    wait_until 30 uninstalled || e2e_fail "the uninstaller's pages did not remove the program"
-    # Its last page says so; Close (the default button) ends it.
+    finish_page
     keys Return
     wizard_ends -
     same_as "$e2e_work/empty" "left after the uninstall"
@@ -284,8 +292,10 @@ running)
     start_wizard "$e2e_work/setup.exe"
     keys Return Return Return
     answer_box "the request to close Tunewell" Escape
-    # Its page then says the install was aborted; Cancel, the one button, ends it.
-    keys Return
+    # Its page then says the install was aborted; Cancel, the one button, ends it once the page
+    # is done, so it is pressed until then.
+    closed_on_return() { keys Return; e2e_gone "$wizard_pid"; }
+    wait_until 20 closed_on_return || e2e_fail "the aborted install's page did not close"
     wizard_ends 2
     same_as "$e2e_work/installed" "cancelled while the program ran, the install changed"
     start_wizard "$e2e_work/setup.exe"
