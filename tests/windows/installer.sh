@@ -13,6 +13,7 @@
 #   upgrade     over 2.04.0001 as the earlier installers left it (a Start-menu folder, keys
 #               of their own), page by page: only the new layout is left, and it is removable
 #   downgrade   over a later 2.04.0003: refused silently and on No, done on Yes
+#   dpi-192     at 200 %: the wizard laid out twice as large, with its pictures
 #   installer.sh CASE INSTALLER EARLIER LATER WINE_SH VERSION
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine_test.sh"
@@ -335,6 +336,21 @@ downgrade)
     keys space Return
     wizard_ends 0
     expect_installed AllUsers
+    ;;
+dpi-192)
+    # At 200 %, the wizard is laid out twice as large (497 x 333 at 96 dpi), not stretched by
+    # Windows, and its pictures are drawn for that size.
+    wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null ||
+        e2e_fail "cannot set LogPixels in the test prefix"
+    start_wizard "$e2e_work/setup.exe"
+    eval "$(x xdotool getwindowgeometry --shell "$wizard" | grep -E '^(WIDTH|HEIGHT)=')"
+    ((WIDTH >= 497 * 19 / 10 && HEIGHT >= 333 * 19 / 10)) || e2e_fail "the wizard is ${WIDTH}x$HEIGHT at 200 %"
+    picture_page || e2e_fail "the Welcome page shows no picture at 200 %"
+    [ -z "${TUNEWELL_WINDOWS_SHOT-}" ] || x import -window "$wizard" "$TUNEWELL_WINDOWS_SHOT"
+    keys Escape
+    answer_box "the question whether to quit" Return
+    wizard_ends 1
+    same_as "$e2e_work/empty" "cancelled at 200 %, something was installed"
     ;;
 *) e2e_fail "unknown case '$case_name'" ;;
 esac
