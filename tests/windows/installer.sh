@@ -47,17 +47,21 @@ snapshot() {
         for key in "$entry_key" "$old_key"; do registry "$hive\\$key"; done
     done
 }
-# registry KEY: the key and all below it, or reg's word that it is not there; reg that prints
-# neither (Wine's start failed on a loaded machine) is asked again. Its stderr is not read: a
-# wineserver it starts would hold that pipe open for as long as it lingers.
+# registry KEY: the key and all below it, or reg's word that it is not there; reg that says
+# neither (Wine could not start it, as happens on a loaded machine) is asked again. Its stderr
+# is not read: a wineserver it starts would hold that pipe open for as long as it lingers.
 registry() {
     local out tries
-    for tries in 1 2 3; do
+    for tries in 1 2 3 4 5; do
         out=$(wine_run reg query "$1" /s 2>/dev/null | tr -d '\r') || true
-        [ -z "$out" ] || { echo "$out"; return 0; }
+        if grep -q '^HKEY_' <<<"$out" || [ "$out" = "reg: Unable to find the specified registry key" ]; then
+            echo "$out"
+            return 0
+        fi
     done
-    e2e_fail "reg query $1 printed nothing"
+    e2e_fail "reg query $1 answered: $out"
 }
+absent() { [ "$(registry "$1")" = "reg: Unable to find the specified registry key" ]; }
 same_as() {
     snapshot >"$e2e_work/now"
     diff -u "$1" "$e2e_work/now" >"$e2e_work/changes.log" || e2e_fail "$2: $(head -n 30 "$e2e_work/changes.log")"
@@ -65,8 +69,7 @@ same_as() {
 
 # value HIVE NAME: a value of the uninstall entry, as "TYPE DATA".
 value() {
-    wine_run reg query "$1\\$entry_key" /v "$2" 2>/dev/null | tr -d '\r' |
-        awk -v name="$2" '$1 == name { $1 = ""; sub(/^ +/, ""); print }'
+    registry "$1\\$entry_key" | awk -v name="$2" '$1 == name { $1 = ""; sub(/^ +/, ""); print }'
 }
 
 # What an install in MODE must be: its files, its one Start-menu entry, its uninstall entry
@@ -104,7 +107,7 @@ expect_installed() {
     [[ "$size" == "REG_DWORD 0x"* ]] || e2e_fail "EstimatedSize is '$size', not a DWORD"
     (($(printf '%d' "${size#REG_DWORD }") * 10 > kb * 9 && $(printf '%d' "${size#REG_DWORD }") * 10 < kb * 11)) ||
         e2e_fail "EstimatedSize is $size, the folder holds $kb KB"
-    ! wine_run reg query "$hive\\$old_key" >/dev/null 2>&1 || e2e_fail "the earlier installers' key $hive\\$old_key is left"
+    absent "$hive\\$old_key" || e2e_fail "the earlier installers' key $hive\\$old_key is left"
     e2e_log "installed ($mode): Tunewell $want in $windows_folder"
 }
 
@@ -120,7 +123,7 @@ uninstall_silently() {
     left() {
         [ -e "$folder" ] && echo "$folder: $(ls -R "$folder")"
         [ -e "$menu/Tunewell.lnk" ] && echo "the Start-menu entry"
-        wine_run reg query "$hive\\$entry_key" >/dev/null 2>&1 && echo "the uninstall entry"
+        absent "$hive\\$entry_key" || echo "the uninstall entry"
         return 0
     }
     nothing_left() { [ -z "$(left)" ]; }
@@ -243,7 +246,7 @@ silent)
 per-user)
     silently 0 "$e2e_work/setup.exe" /CurrentUser
     expect_installed CurrentUser
-    ! wine_run reg query "HKLM\\$entry_key" >/dev/null 2>&1 || e2e_fail "a per-user install wrote HKLM"
+    absent "HKLM\\$entry_key" || e2e_fail "a per-user install wrote HKLM"
     [ ! -e "$folder_AllUsers" ] || e2e_fail "a per-user install wrote Program Files"
     uninstall_silently CurrentUser
     same_as "$e2e_work/empty" "left after the uninstall"
