@@ -13,6 +13,7 @@
 #   upgrade     over 2.04.0001 as the earlier installers left it (a Start-menu folder, keys
 #               of their own), page by page: only the new layout is left, and it is removable
 #   downgrade   over a later 2.04.0003: refused silently and on No, done on Yes
+#   dpi-192     at 200 %: the wizard laid out twice as large, with its pictures
 #   installer.sh CASE INSTALLER EARLIER LATER WINE_SH VERSION
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine_test.sh"
@@ -41,12 +42,26 @@ old_key='Software\The Tunewell project'
 snapshot() {
     (cd "$drive_c" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -type f -print0 |
         LC_ALL=C sort -z | xargs -0 md5sum)
-    local hive
+    local hive key
     for hive in HKLM HKCU; do
-        wine_run reg query "$hive\\$entry_key" 2>/dev/null | tr -d '\r' || true
-        wine_run reg query "$hive\\$old_key" /s 2>/dev/null | tr -d '\r' || true
+        for key in "$entry_key" "$old_key"; do registry "$hive\\$key"; done
     done
 }
+# registry KEY: the key and all below it, or reg's word that it is not there; reg that says
+# neither (Wine could not start it, as happens on a loaded machine) is asked again. Its stderr
+# is not read: a wineserver it starts would hold that pipe open for as long as it lingers.
+registry() {
+    local out tries
+    for tries in 1 2 3 4 5; do
+        out=$(wine_run reg query "$1" /s 2>/dev/null | tr -d '\r') || true
+        if grep -q '^HKEY_' <<<"$out" || [ "$out" = "reg: Unable to find the specified registry key" ]; then
+            echo "$out"
+            return 0
+        fi
+    done
+    e2e_fail "reg query $1 answered: $out"
+}
+absent() { [ "$(registry "$1")" = "reg: Unable to find the specified registry key" ]; }
 same_as() {
     snapshot >"$e2e_work/now"
     diff -u "$1" "$e2e_work/now" >"$e2e_work/changes.log" || e2e_fail "$2: $(head -n 30 "$e2e_work/changes.log")"
@@ -54,8 +69,7 @@ same_as() {
 
 # value HIVE NAME: a value of the uninstall entry, as "TYPE DATA".
 value() {
-    wine_run reg query "$1\\$entry_key" /v "$2" 2>/dev/null | tr -d '\r' |
-        awk -v name="$2" '$1 == name { $1 = ""; sub(/^ +/, ""); print }'
+    registry "$1\\$entry_key" | awk -v name="$2" '$1 == name { $1 = ""; sub(/^ +/, ""); print }'
 }
 
 # What an install in MODE must be: its files, its one Start-menu entry, its uninstall entry
@@ -93,7 +107,7 @@ expect_installed() {
     [[ "$size" == "REG_DWORD 0x"* ]] || e2e_fail "EstimatedSize is '$size', not a DWORD"
     (($(printf '%d' "${size#REG_DWORD }") * 10 > kb * 9 && $(printf '%d' "${size#REG_DWORD }") * 10 < kb * 11)) ||
         e2e_fail "EstimatedSize is $size, the folder holds $kb KB"
-    ! wine_run reg query "$hive\\$old_key" >/dev/null 2>&1 || e2e_fail "the earlier installers' key $hive\\$old_key is left"
+    absent "$hive\\$old_key" || e2e_fail "the earlier installers' key $hive\\$old_key is left"
     e2e_log "installed ($mode): Tunewell $want in $windows_folder"
 }
 
@@ -109,7 +123,7 @@ uninstall_silently() {
     left() {
         [ -e "$folder" ] && echo "$folder: $(ls -R "$folder")"
         [ -e "$menu/Tunewell.lnk" ] && echo "the Start-menu entry"
-        wine_run reg query "$hive\\$entry_key" >/dev/null 2>&1 && echo "the uninstall entry"
+        absent "$hive\\$entry_key" || echo "the uninstall entry"
         return 0
     }
     nothing_left() { [ -z "$(left)" ]; }
@@ -232,7 +246,7 @@ silent)
 per-user)
     silently 0 "$e2e_work/setup.exe" /CurrentUser
     expect_installed CurrentUser
-    ! wine_run reg query "HKLM\\$entry_key" >/dev/null 2>&1 || e2e_fail "a per-user install wrote HKLM"
+    absent "HKLM\\$entry_key" || e2e_fail "a per-user install wrote HKLM"
     [ ! -e "$folder_AllUsers" ] || e2e_fail "a per-user install wrote Program Files"
     uninstall_silently CurrentUser
     same_as "$e2e_work/empty" "left after the uninstall"
@@ -250,9 +264,7 @@ pages)
     # The uninstaller's pages: Uninstall, then Finish.
     start_wizard --handed-over "$folder_AllUsers/Uninstall.exe"
     keys Return
-    uninstalled() { [ ! -e "$folder_AllUsers" ]; }
-    wait_until 30 uninstalled || e2e_fail "the uninstaller's pages did not remove the program"
-    # Its last page says so; Close (the default button) ends it.
+    finish_page
     keys Return
     wizard_ends -
     same_as "$e2e_work/empty" "left after the uninstall"
@@ -284,8 +296,10 @@ running)
     start_wizard "$e2e_work/setup.exe"
     keys Return Return Return
     answer_box "the request to close Tunewell" Escape
-    # Its page then says the install was aborted; Cancel, the one button, ends it.
-    keys Return
+    # Its page then says the install was aborted; Cancel, the one button, ends it once the page
+    # is done, so it is pressed until then.
+    closed_on_return() { keys Return; e2e_gone "$wizard_pid"; }
+    wait_until 20 closed_on_return || e2e_fail "the aborted install's page did not close"
     wizard_ends 2
     same_as "$e2e_work/installed" "cancelled while the program ran, the install changed"
     start_wizard "$e2e_work/setup.exe"
@@ -325,6 +339,21 @@ downgrade)
     keys space Return
     wizard_ends 0
     expect_installed AllUsers
+    ;;
+dpi-192)
+    # At 200 %, the wizard is laid out twice as large (497 x 333 at 96 dpi), not stretched by
+    # Windows, and its pictures are drawn for that size.
+    wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null ||
+        e2e_fail "cannot set LogPixels in the test prefix"
+    start_wizard "$e2e_work/setup.exe"
+    eval "$(x xdotool getwindowgeometry --shell "$wizard" | grep -E '^(WIDTH|HEIGHT)=')"
+    ((WIDTH >= 497 * 19 / 10 && HEIGHT >= 333 * 19 / 10)) || e2e_fail "the wizard is ${WIDTH}x$HEIGHT at 200 %"
+    picture_page || e2e_fail "the Welcome page shows no picture at 200 %"
+    [ -z "${TUNEWELL_WINDOWS_SHOT-}" ] || x import -window "$wizard" "$TUNEWELL_WINDOWS_SHOT"
+    keys Escape
+    answer_box "the question whether to quit" Return
+    wizard_ends 1
+    same_as "$e2e_work/empty" "cancelled at 200 %, something was installed"
     ;;
 *) e2e_fail "unknown case '$case_name'" ;;
 esac

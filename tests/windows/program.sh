@@ -49,7 +49,7 @@ e2e_log "window $window at $X,$Y, ${WIDTH}x$HEIGHT"
 
 # Window pixels from the form (Designer's coordinates), scaled to the device. X hands the
 # program its input in order, so nothing waits between steps: only a reading waits, below.
-click() { x xdotool mousemove --sync $((X + $1 * scale)) $((Y + $2 * scale)) click 1; }
+click() { x xdotool mousemove $((X + $1 * scale)) $((Y + $2 * scale)) click 1; }
 key() { x xdotool key --delay 50 "$@"; }
 type_text() { x xdotool type --delay 80 "$1"; }
 calculate() { click 380 320; }
