@@ -39,8 +39,11 @@ class Browser:
         # Chromium reads commands on fd 3 and writes answers on fd 4; the dup2 copies are the only
         # descriptors the child inherits besides its standard ones (os.pipe makes them close-on-exec).
         def wire():
-            os.dup2(to_browser_r, 3)
-            os.dup2(from_browser_w, 4)
+            # Copies first: a pipe end may itself be 3 or 4, and dup2 onto itself would leave it
+            # close-on-exec.
+            read_end, write_end = os.dup(to_browser_r), os.dup(from_browser_w)
+            os.dup2(read_end, 3)
+            os.dup2(write_end, 4)
         env = dict(os.environ, LANGUAGE=lang or os.environ.get("LANGUAGE", ""))
         self.process = subprocess.Popen(args + ["about:blank"], preexec_fn=wire,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -164,6 +167,11 @@ class Page:
     def tap(self, x, y):
         self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def select_all(self):
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, key="a", code="KeyA", windowsVirtualKeyCode=65,
+                      modifiers=2)  # Ctrl
 
     def type_text(self, text):
         for ch in text:
