@@ -35,12 +35,55 @@
   window.addEventListener("orientationchange", fit);
   window.addEventListener("resize", fit);
 
-  // Touch reaches the program as the browser's own clicks: a tap is a click (so a tap opens a
-  // list and a second tap chooses), a resting finger hovers (so the result's breakdown shows),
-  // and dragging or pinching pans and zooms the page. Qt 6.4 takes a touch's lift as the
-  // release of the press that opened a list, which closes the list unchosen.
+  // Touch reaches the program as a mouse would: a finger that lands moves the pointer there,
+  // so that a finger resting on the result shows its breakdown as hovering does (a long press,
+  // which is then no click), and a tap, once the finger lifts without having moved the page,
+  // is a click (so a tap opens a list and a second tap chooses). Dragging and pinching stay the browser's, to pan and zoom. Qt 6.4 takes touch
+  // as touch, and the lift of the press that opened a list then closes it unchosen.
+  const stage = document.getElementById("stage");
   for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"])
-    document.getElementById("stage").addEventListener(type, (event) => event.stopPropagation(), { capture: true });
+    stage.addEventListener(type, (event) => event.stopPropagation(), { capture: true });
+  function forward(type, from, buttons) {
+    canvas.dispatchEvent(new PointerEvent(type, {
+      bubbles: true, cancelable: true, composed: true, pointerId: 1, pointerType: "mouse", isPrimary: true,
+      clientX: from.clientX, clientY: from.clientY, screenX: from.screenX, screenY: from.screenY,
+      button: type === "pointermove" ? -1 : 0, buttons,
+    }));
+  }
+  // Qt captures the pointer that presses; a tap's pointer has lifted by the time its click
+  // arrives, and capturing a pointer no longer down throws.
+  for (const name of ["setPointerCapture", "releasePointerCapture"]) {
+    const own = canvas[name].bind(canvas);
+    canvas[name] = (id) => {
+      try {
+        own(id);
+      } catch (error) {
+        if (error.name !== "NotFoundError") throw error;
+      }
+    };
+  }
+  const longPress = 500;  // ms: a finger down longer only points
+  let landed = false, landedAt = 0;
+  const onTouch = (type, action) => stage.addEventListener(type, (event) => {
+    if (event.pointerType === "mouse") return;
+    event.stopPropagation();
+    action(event);
+  }, { capture: true });
+  onTouch("pointerdown", (event) => {
+    landed = true;
+    landedAt = event.timeStamp;
+    forward("pointermove", event, 0);
+  });
+  onTouch("pointermove", () => {});
+  stage.addEventListener("contextmenu", (event) => event.preventDefault());
+  onTouch("pointercancel", () => { landed = false; });  // the browser pans or zooms instead
+  onTouch("pointerup", (event) => {
+    if (!landed || event.timeStamp - landedAt > longPress) return;
+    landed = false;
+    canvas.focus({ preventScroll: true });
+    forward("pointerdown", event, 1);
+    forward("pointerup", event, 0);
+  });
 
   function webGLSupported() {
     try {
@@ -61,7 +104,10 @@
   }
 
   if ("serviceWorker" in navigator && window.isSecureContext)
-    navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline use is not available:", error));
+    // Asks for a new version on every visit: a registration that exists is otherwise kept as
+    // it is, and the browser's own checks come later.
+    navigator.serviceWorker.register("sw.js").then((registration) => registration.update())
+      .catch((error) => console.warn("offline use or its update is not available:", error));
 
   async function download(url, expected) {
     const response = await fetch(url);

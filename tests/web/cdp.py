@@ -24,14 +24,12 @@ def chromium_path():
 class Browser:
     """One Chromium with a fresh profile; `page` is the one tab it opened."""
 
-    def __init__(self, extra_args=(), lang=None):
+    def __init__(self, extra_args=()):
         self.profile = tempfile.mkdtemp(prefix="tunewell-chromium.")
         args = [chromium_path(), "--headless", "--disable-gpu", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--disable-quic", "--remote-debugging-pipe", "--use-angle=swiftshader",
                 "--enable-unsafe-swiftshader", f"--user-data-dir={self.profile}", *extra_args]
-        if lang:
-            args.append(f"--lang={lang}")
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to start as root otherwise
         to_browser_r, self._to_browser = os.pipe()
@@ -44,11 +42,10 @@ class Browser:
             read_end, write_end = os.dup(to_browser_r), os.dup(from_browser_w)
             os.dup2(read_end, 3)
             os.dup2(write_end, 4)
-        env = dict(os.environ, LANGUAGE=lang or os.environ.get("LANGUAGE", ""))
         self.process = subprocess.Popen(args + ["about:blank"], preexec_fn=wire,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=open(os.path.join(self.profile, "stderr.log"), "wb"),
-                                        close_fds=False, env=env)
+                                        close_fds=False)
         os.close(to_browser_r)
         os.close(from_browser_w)
         self._buffer = b""

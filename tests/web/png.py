@@ -46,13 +46,15 @@ def read(data):
 
 
 def changed_box(before, after, from_row=0):
-    """The smallest (left, top, right, bottom) holding every pixel from `from_row` down that
-    differs, or None."""
+    """The smallest (left, top, right, bottom) holding the pixels that differ in the rows from
+    `from_row` down to the first row that is the same again, or None."""
     (w, h, a), (_, _, b) = before, after
     box = None
     for y in range(max(int(from_row), 0), h):
         if a[y] == b[y]:
-            continue
+            if box is None:
+                continue
+            break
         xs = [x for x in range(w) if a[y][3 * x:3 * x + 3] != b[y][3 * x:3 * x + 3]]
         left, right = xs[0], xs[-1]
         box = (left, y, right, y) if box is None else (min(box[0], left), box[1], max(box[2], right), y)

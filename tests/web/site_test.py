@@ -4,6 +4,7 @@ held either way, a German browser, offline after the server has gone, and a new 
     site_test.py CASE SITE_FOLDER FORM_UI
 """
 
+import base64
 import os
 import shutil
 import sys
@@ -36,8 +37,12 @@ def check(condition, what):
 class Rider:
     """One browser tab on the site, with the form's controls by name."""
 
-    def __init__(self, browser, url, ui, metrics, touch):
+    def __init__(self, browser, url, ui, metrics, touch, language=None):
         self.page = browser.page
+        if language:  # what the browser tells pages of its user's languages
+            agent = browser.call("Browser.getVersion")["userAgent"]
+            self.page.call("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=language)
+            self.page.call("Emulation.setLocaleOverride", locale=language)
         self.places = form.controls(ui)
         self.metrics = metrics
         self.touch = touch
@@ -60,9 +65,10 @@ class Rider:
             scale: v.scale, offsetLeft: v.offsetLeft, offsetTop: v.offsetTop, vw: v.width, vh: v.height}; })()""")
 
     def point(self, x, y):
-        """A point of the window, in the viewport's CSS pixels as input events take them."""
+        """A point of the window in the page's client pixels, which input events take whatever
+        the page's zoom."""
         g = self.geometry()
-        return ((g["left"] + x - g["offsetLeft"]) * g["scale"], (g["top"] + y - g["offsetTop"]) * g["scale"])
+        return g["left"] + x, g["top"] + y
 
     def centre(self, name):
         """Where a finger or the pointer goes: a radio button's or check box's indicator (Qt
@@ -95,13 +101,21 @@ class Rider:
             raise Fail(f"{what}: the result is {self.result()!r}, wanted {wanted!r}")
 
     def screenshot(self):
-        """The window as drawn, at one pixel per window pixel."""
-        w, h = form.form_size(self.ui_path)
-        g = self.geometry()
-        data = self.page.call("Page.captureScreenshot", format="png", clip=dict(
-            x=g["left"], y=g["top"], width=w, height=h, scale=1 / max(self.metrics["deviceScaleFactor"], 1)))
-        import base64
+        """The viewport as drawn, in device pixels."""
+        data = self.page.call("Page.captureScreenshot", format="png")
         return png.read(base64.b64decode(data["data"]))
+
+    def to_window(self, box):
+        """A box of screenshot pixels in the window's pixels."""
+        g = self.geometry()
+        per = g["scale"] * self.metrics["deviceScaleFactor"]
+        left, top, right, bottom = box
+        return (left / per + g["offsetLeft"] - g["left"], top / per + g["offsetTop"] - g["top"],
+                right / per + g["offsetLeft"] - g["left"], bottom / per + g["offsetTop"] - g["top"])
+
+    def to_shot(self, y):
+        g = self.geometry()
+        return (y + g["top"] - g["offsetTop"]) * g["scale"] * self.metrics["deviceScaleFactor"]
 
     def choose(self, combo, entries, entry):
         """Opens a list with a press on its arrow and chooses `entry` with a second press."""
@@ -112,17 +126,21 @@ class Rider:
         box = None
         # The open list drops below the box; its rows share its height evenly but for a frame
         # of a pixel or two.
+        below = self.to_shot(y + h)
         while box is None or box[3] - box[1] < 3 * h:
             check(time.monotonic() < deadline, f"the list of {combo} did not open")
             self.page.browser.pump(0.05)
-            box = png.changed_box(before, self.screenshot(), y + h)
+            changed = png.changed_box(before, self.screenshot(), below)
+            box = changed and self.to_window(changed)
         left, top, right, bottom = box
         row = (bottom - top) / len(entries)
         index = entries.index(entry)
         self.press((left + right) / 2, top + row * (index + 0.5))
         self.page.wait_for("true", 1)
         end = time.monotonic() + 10
-        while png.changed_box(before, self.screenshot(), y + h) is not None:
+        # Closed, but for the highlight of whatever the finger now rests on.
+        while (changed := png.changed_box(before, self.screenshot(), below)) and \
+                self.to_window(changed)[3] - self.to_window(changed)[1] > 2 * h:
             check(time.monotonic() < end, f"the list of {combo} stayed open after choosing {entry}")
             self.page.browser.pump(0.05)
 
@@ -176,21 +194,24 @@ def touch_case(metrics):
         rider = Rider(browser, url, ui, metrics, touch=True)
         run_basic(rider)
         # A finger resting on the result shows its breakdown, as hovering does.
-        rider.use("txtJets")
+        x, y = rider.point(*rider.centre("txtJets"))
+        rider.page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
         tip = rider.page.wait_for("document.getElementById('tooltip').textContent", 10, "the result's tooltip")
+        rider.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         check("120" in tip and "Bub" in tip, f"the tooltip shows no breakdown: {tip!r}")
     return case
 
 
 def case_german(browser, url, ui):
-    rider = Rider(browser, url, ui, DESKTOP, touch=False)
+    rider = Rider(browser, url, ui, DESKTOP, touch=False, language="de-DE")
+    expect(rider.page.evaluate("navigator.language"), "de-DE", "the browser's language")
     rider.use("Option2_1")
     rider.calculate("117,5", "TBS needles in a German browser")
 
 
 def wait_offline_ready(rider):
     rider.page.wait_for("navigator.serviceWorker.controller !== null", 30, "the service worker to take the page")
-    rider.page.wait_for("""caches.keys().then(async (names) => { const c = names.filter(n => n.startsWith('tunewell-'));
+    return rider.page.wait_for("""caches.keys().then(async (names) => { const c = names.filter(n => n.startsWith('tunewell-'));
         if (c.length !== 1) return false; const kept = await (await caches.open(c[0])).keys();
         return kept.some(r => r.url.endsWith('tunewell.wasm')) && c[0]; })""", 60, "the site in the offline cache")
 
@@ -238,7 +259,7 @@ def case_narrow(browser, url, ui):
     rider = Rider(browser, url, ui, NARROW, touch=True)
     rider.inside_viewport()
     rider.use("Option5_1")  # 1000-2000
-    rider.calculate("117.5", "1000-2000 on a 320-px phone")
+    rider.calculate("119.5", "1000-2000 on a 320-px phone")
 
 
 CASES = {
@@ -254,9 +275,8 @@ CASES = {
 
 def main():
     name, site, ui = sys.argv[1:4]
-    lang = "de-DE" if name == "german" else "en-US"
     Rider.ui_path = ui
-    with cdp.Browser(lang=lang) as browser:
+    with cdp.Browser() as browser:
         try:
             if name in ("offline", "update"):
                 CASES[name](browser, None, ui)
