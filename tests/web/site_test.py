@@ -262,6 +262,16 @@ def case_narrow(browser, url, ui):
     rider.calculate("119.5", "1000-2000 on a 320-px phone")
 
 
+def case_no_webgl(browser, url, ui):
+    browser.page.navigate(url)
+    state = browser.page.wait_for("window.tunewellPage && tunewellPage.state !== 'loading' && tunewellPage.state", 30,
+                                  "the page to give up")
+    expect(state, "failed", "the page's state without WebGL")
+    text = browser.page.evaluate("document.getElementById('message').textContent")
+    check("WebGL" in text and not browser.page.evaluate("document.getElementById('message').hidden"),
+          f"the page says no word of WebGL: {text!r}")
+
+
 CASES = {
     "desktop-mouse": case_desktop_mouse,
     "phone-portrait-touch": touch_case(PORTRAIT),
@@ -270,13 +280,14 @@ CASES = {
     "german": case_german,
     "offline": case_offline,
     "update": case_update,
+    "no-webgl": case_no_webgl,
 }
 
 
 def main():
     name, site, ui = sys.argv[1:4]
     Rider.ui_path = ui
-    with cdp.Browser() as browser:
+    with cdp.Browser(["--disable-3d-apis"] if name == "no-webgl" else []) as browser:
         try:
             if name in ("offline", "update"):
                 CASES[name](browser, None, ui)
