@@ -262,14 +262,18 @@ def case_narrow(browser, url, ui):
     rider.calculate("119.5", "1000-2000 on a 320-px phone")
 
 
-def case_no_webgl(browser, url, ui):
-    browser.page.navigate(url)
-    state = browser.page.wait_for("window.tunewellPage && tunewellPage.state !== 'loading' && tunewellPage.state", 30,
-                                  "the page to give up")
-    expect(state, "failed", "the page's state without WebGL")
-    text = browser.page.evaluate("document.getElementById('message').textContent")
-    check("WebGL" in text and not browser.page.evaluate("document.getElementById('message').hidden"),
-          f"the page says no word of WebGL: {text!r}")
+def refused(missing, script=None):
+    def case(browser, url, ui):
+        if script:  # before any of the page's own
+            browser.page.call("Page.addScriptToEvaluateOnNewDocument", source=script)
+        browser.page.navigate(url)
+        state = browser.page.wait_for("window.tunewellPage && tunewellPage.state !== 'loading' && tunewellPage.state",
+                                      30, "the page to give up")
+        expect(state, "failed", f"the page's state without {missing}")
+        text = browser.page.evaluate("document.getElementById('message').textContent")
+        check(missing in text and not browser.page.evaluate("document.getElementById('message').hidden"),
+              f"the page says no word of {missing}: {text!r}")
+    return case
 
 
 CASES = {
@@ -280,7 +284,8 @@ CASES = {
     "german": case_german,
     "offline": case_offline,
     "update": case_update,
-    "no-webgl": case_no_webgl,
+    "no-webgl": refused("WebGL"),
+    "no-webassembly": refused("WebAssembly", "delete globalThis.WebAssembly"),
 }
 
 
