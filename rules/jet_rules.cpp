@@ -1,9 +1,14 @@
 #include "rules/jet_rules.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <system_error>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <utility>
 
 #include "rules/vocabulary.h"
 
@@ -77,6 +82,108 @@ void ApplyRules(const JetSetup& setup, StepRecorder& steps) noexcept {
     AddChoice(steps, Stage::Elevation, setup.elevation);
 }
 
+// A finite value as its significant digits, without leading zeros ("0" for zero), and the
+// power of ten of the first one; fixed notation is written from these.
+struct ShortestDecimal {
+    bool negative = false;
+    std::string digits;
+    long exponent = 0;
+};
+
+// Every size the rules give is a whole or half number, which integer arithmetic writes exactly;
+// so is every value from 2^53 up, each a whole number, written with all its digits.
+bool IsHalfStep(double size) noexcept {
+    const double twice = size * 2;
+    return twice == std::trunc(twice);
+}
+
+ShortestDecimal HalfStepDecimal(double size) {
+    ShortestDecimal decimal;
+    decimal.negative = std::signbit(size);
+    // |size| = mantissa * 2^shift, the mantissa a whole number of 53 bits.
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(size), &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, std::numeric_limits<double>::digits));
+    const int shift = exponent - std::numeric_limits<double>::digits;
+    std::uint64_t whole = mantissa;
+    bool half = false;
+    if (shift < 0) {
+        whole = -shift < 64 ? mantissa >> -shift : 0;
+        half = -shift <= 64 && ((mantissa >> (-shift - 1)) & 1) != 0;
+    }
+    std::array<char, 24> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole).ptr;
+    std::string digits(buffer.data(), end);
+    // Doubling the decimal digits, lowest first, once for each power of two above 2^53.
+    std::reverse(digits.begin(), digits.end());
+    for (int i = 0; i < shift; ++i) {
+        int carry = 0;
+        for (char& digit : digits) {
+            const int doubled = (digit - '0') * 2 + carry;
+            digit = static_cast<char>('0' + doubled % 10);
+            carry = doubled / 10;
+        }
+        if (carry != 0) digits.push_back('1');
+    }
+    std::reverse(digits.begin(), digits.end());
+
+    if (whole == 0) {
+        decimal.digits.assign(1, half ? '5' : '0');
+        decimal.exponent = half ? -1 : 0;
+    } else {
+        decimal.exponent = static_cast<long>(digits.size()) - 1;
+        decimal.digits = std::move(digits);
+        if (half) decimal.digits.push_back('5');
+    }
+    return decimal;
+}
+
+// Adds one in the last digit of the mantissa in "d.ddde+N", unless that carries past the first
+// digit (a shorter form, tried before).
+bool StepUp(std::array<char, 40>& text) {
+    const auto e = static_cast<std::size_t>(std::find(text.begin(), text.end(), 'e') - text.begin());
+    for (std::size_t i = e; i-- > 0;) {
+        if (text[i] < '0' || text[i] > '9') continue;  // the point
+        if (text[i] != '9') {
+            ++text[i];
+            return true;
+        }
+        text[i] = '0';
+    }
+    return false;
+}
+
+// Any other value: the shortest form that reads back exactly, the correctly rounded one where
+// it does. Just above a power of two the values below lie closer than those above, so there
+// the one a step above the rounded one may be the shortest that does.
+// printf and strtod write and read the process's decimal point alike, so the round trip holds
+// whatever the locale; the point itself is dropped when the digits are taken out.
+ShortestDecimal ShortestRoundTrip(double size) {
+    const double magnitude = std::fabs(size);
+    std::array<char, 40> buffer{};
+    for (int precision = 0; precision < std::numeric_limits<double>::max_digits10; ++precision) {
+        std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, magnitude);
+        const double back = std::strtod(buffer.data(), nullptr);
+        if (back == magnitude) break;
+        if (back < magnitude) {
+            std::array<char, 40> above = buffer;
+            if (StepUp(above) && std::strtod(above.data(), nullptr) == magnitude) {
+                buffer = above;
+                break;
+            }
+        }
+    }
+    ShortestDecimal decimal;
+    decimal.negative = std::signbit(size);
+    const std::string_view text(buffer.data());
+    const auto e = text.find('e');
+    for (const char c : text.substr(0, e))
+        if (c >= '0' && c <= '9') decimal.digits.push_back(c);
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), decimal.exponent);
+    while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
+    return decimal;
+}
+
 }  // namespace
 
 std::span<const Stage> DependentStages(Stage list) noexcept {
@@ -105,19 +212,22 @@ JetResult CalculateMainJet(const JetSetup& setup) noexcept {
 }
 
 std::string FormatJetSize(double size, std::string_view decimalSeparator) {
-    // Fixed notation, shortest form that reads back exactly: 120 -> "120", 117.5 -> "117.5".
-    std::array<char, 400> buffer{};  // room for any finite double in fixed notation
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), size, std::chars_format::fixed);
-    if (error != std::errc{}) return {};
-    const std::string_view digits(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    if (std::isnan(size)) return std::signbit(size) ? "-nan" : "nan";
+    if (std::isinf(size)) return std::signbit(size) ? "-inf" : "inf";
+    const ShortestDecimal decimal =
+        IsHalfStep(size) ? HalfStepDecimal(size) : ShortestRoundTrip(size);
 
-    std::string text;
-    const auto point = digits.find('.');
-    if (point == std::string_view::npos) {
-        text.assign(digits);
+    // Fixed notation from the digits: zeros pad a large value, a small one gets "0." first.
+    const auto count = static_cast<long>(decimal.digits.size());
+    const long whole = decimal.exponent + 1;  // digits before the point
+    std::string text = decimal.negative ? "-" : "";
+    if (whole <= 0) {
+        text.append("0").append(decimalSeparator).append(static_cast<std::size_t>(-whole), '0').append(decimal.digits);
+    } else if (whole >= count) {
+        text.append(decimal.digits).append(static_cast<std::size_t>(whole - count), '0');
     } else {
-        text.reserve(digits.size() - 1 + decimalSeparator.size());
-        text.append(digits.substr(0, point)).append(decimalSeparator).append(digits.substr(point + 1));
+        const auto split = static_cast<std::size_t>(whole);
+        text.append(decimal.digits, 0, split).append(decimalSeparator).append(decimal.digits, split);
     }
     return text;
 }

@@ -195,3 +195,34 @@ run_tests() {
     fi
     return 0
 }
+
+# fetch_qt_source DIR APT_DIR VERSION: fetches Debian's qt6-base source of VERSION, the very
+# Qt whose host tools a cross-build runs, and unpacks it into DIR/qtbase. It goes through a
+# private apt state in APT_DIR that adds deb-src lines for the machine's own Debian archives;
+# the system's apt configuration is left as it is.
+fetch_qt_source() {
+    local dir="$1" apt_dir="$2" version="$3" file
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial"
+    : >"$apt_dir/sources.list"
+    rm -f "$apt_dir/sources.list.d/"*
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -r "$file" ] || continue
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >>"$apt_dir/sources.list"
+    done
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -r "$file" ] || continue
+        sed 's/^Types:.*/Types: deb-src/' "$file" >"$apt_dir/sources.list.d/$(basename "$file")"
+    done
+    local apt=(apt-get -q -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+        -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d" -o "Dir::State=$apt_dir/state"
+        -o "Dir::Cache=$apt_dir/cache" -o "Dir::State::status=/var/lib/dpkg/status"
+        -o "APT::Sandbox::User=root")
+    echo "$script_name: fetching Debian's qt6-base $version source (apt state in $apt_dir)"
+    # A repository without sources only warns here; the fetch below says whether it worked.
+    "${apt[@]}" update >"$apt_dir/update.log" 2>&1 || cat "$apt_dir/update.log" >&2
+    (cd "$dir" && "${apt[@]}" source --download-only "qt6-base=$version") ||
+        die "could not fetch the qt6-base $version source (apt's messages are above); Qt is built from it here. Check that the machine's Debian archives carry it, then run $script_name again"
+    # apt checked the files against the archive's signed index: no keyring needed here.
+    (cd "$dir" && dpkg-source --no-check -x qt6-base_*.dsc qtbase >/dev/null) ||
+        die "could not unpack the qt6-base source in $dir"
+}

@@ -263,7 +263,7 @@ void ApplyDialogLook(const QString& baseStyle) {
     for (QDirIterator fonts(QStringLiteral(":/fonts")); fonts.hasNext();) {
         const QResource font(fonts.next());
         QFontDatabase::addApplicationFontFromData(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), font.size()));
+            QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), static_cast<qsizetype>(font.size())));
     }
     QFont::insertSubstitution(QString::fromLatin1(kDialogFontFamily), QString::fromLatin1(kDialogFontSubstitute));
 
