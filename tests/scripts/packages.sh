@@ -95,6 +95,9 @@ run_case "sudo, in its group, no terminal" refuses 1000 "rider sudo" "cmake g++"
 expect_advice "sudo sh -c" run "cmake g++"
 run_case "sudo, not in its group" refuses 1000 "rider" "g++" run
 expect_advice "su -c" run "g++"
+# Only the group itself: one whose name merely contains it lets nobody in.
+run_case "sudo, in a group named like it" refuses 1000 "rider nosudo sudoers" "g++" run
+expect_advice "su -c" run "g++"
 
 # Every list of every part the script runs, all in the one line: scripts/test builds and tests
 # for Windows and the web too, scripts/windows --test tests under Wine.
@@ -103,6 +106,8 @@ run_case "scripts/test, nothing installed" none 1000 "rider" "$everything" test
 expect_advice "su -c" test "$everything"
 run_case "scripts/windows --test, nothing installed" none 1000 "rider" "$everything" windows --test
 expect_advice "su -c" windows "$(packages_of build windows run test windows-test)"
+run_case "scripts/run, nothing installed" none 1000 "rider" "$everything" run
+expect_advice "su -c" run "$(packages_of build run)"
 run_case "scripts/bench, nothing installed" none 1000 "rider" "$everything" bench
 expect_advice "su -c" bench "$(packages_of build run test)"
 
