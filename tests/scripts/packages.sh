@@ -149,6 +149,18 @@ grep -qE "^scripts/fails: stopped: 'false' failed \(line [0-9]+ of scripts/fails
     failed "no line saying which step failed and where"
 ! grep -q "went on" "$scratch/out" || failed "it went on after the failure"
 
+# Under CI, where every list is installed, a skipped test means a package went missing: the
+# run fails and names the test.
+stub ctest 'echo "  1/2 Test  #7: e2e.wayland.sway ........***Skipped   0.01 sec"; echo "100% tests passed, 0 tests failed out of 2"'
+name="a skip under CI=true"
+code=0
+env -i PATH="$stubs:$tools" HOME="$scratch" STUB_UID=0 STUB_MISSING="" CI=true \
+    bash "$root/scripts/test" </dev/null >"$scratch/out" 2>&1 || code=$?
+[ "$code" -eq 1 ] || failed "exit status $code, not 1"
+grep -qF "tests skipped in the default build with CI=true: e2e.wayland.sway" "$scratch/out" ||
+    failed "it does not name the skipped test"
+stub ctest 'echo "100% tests passed, 0 tests failed out of 1"'
+
 # Arguments a script refuses before it installs or builds anything, each with what it wants.
 # script | arguments | environment | what it must say
 refusals=(
