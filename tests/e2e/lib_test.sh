@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The end-to-end tests' own verdicts, given stand-in programs that misbehave as the real one
+# might: a close that ends with a bad status or through the exit bound fails, a process that
+# dies before its first line is named, and a failure shows the test's logs while a pass keeps
+# quiet. A lib that let these through would pass every end-to-end test of a broken program.
+#   lib_test.sh
+set -Eeuo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunewell-e2e-lib.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TUNEWELL_EXIT_DEADLINE_LINE="tunewell: the exit bound ended the program"
+
+# case | what the stand-in does, in a test that sources the lib | exit: pass or fail |
+# what stderr must hold (a fixed string; empty: nothing) | what it must not hold
+cases=(
+    "clean close|sh -c 'exit 0' & e2e_expect_clean_exit \$! 5 \"\$e2e_work/program.log\"|pass||FAIL"
+    "bad status at close|sh -c 'exit 3' & e2e_expect_clean_exit \$! 5 \"\$e2e_work/program.log\"|fail|FAIL: exit status 3 after the close request|"
+    "close through the bound|echo \"\$TUNEWELL_EXIT_DEADLINE_LINE\" >\"\$e2e_work/program.log\"; sh -c 'exit 0' & e2e_expect_clean_exit \$! 5 \"\$e2e_work/program.log\"|fail|the close went through the exit bound|"
+    "the bound allowed|echo \"\$TUNEWELL_EXIT_DEADLINE_LINE\" >\"\$e2e_work/program.log\"; sh -c 'exit 0' & e2e_expect_clean_exit \$! 5 \"\$e2e_work/program.log\" bound-allowed|pass||FAIL"
+    "still running|sleep 30 & e2e_pids+=(\$!); e2e_expect_clean_exit \$! 1 \"\$e2e_work/program.log\" bound-allowed|fail|FAIL: still running 1 s after the close request|"
+    "dies before its line|sh -c 'exit 1' & e2e_read_first_line \"\$e2e_work/none\" \$! 5 starter|fail|FAIL: starter ended before starter's first line|"
+    "no line in time|sleep 30 & e2e_pids+=(\$!); e2e_read_first_line \"\$e2e_work/none\" \$! 1 starter|fail|FAIL: starter's first line: not within 1 s|"
+    "its first line|sleep 30 & e2e_pids+=(\$!); printf 'one\\ntwo\\n' >\"\$e2e_work/f\"; [ \"\$(e2e_read_first_line \"\$e2e_work/f\" \$! 5 starter)\" = one ]|pass||FAIL"
+    "a line that comes later|sleep 30 & e2e_pids+=(\$!); (sleep 0.3; echo one >\"\$e2e_work/f\") & [ \"\$(e2e_read_first_line \"\$e2e_work/f\" \$! 5 starter)\" = one ]|pass||FAIL"
+    "a partial first line|sleep 30 & e2e_pids+=(\$!); printf 'par' >\"\$e2e_work/f\"; e2e_read_first_line \"\$e2e_work/f\" \$! 1 starter|fail|FAIL: starter's first line: not within 1 s|"
+    "logs on failure|echo 'the program said why' >\"\$e2e_work/program.log\"; echo '_XSERVTrans_noise' >>\"\$e2e_work/program.log\"; e2e_fail 'stop'|fail|the program said why|_XSERVTrans_noise"
+    "logs on a bare failure|echo 'the program said why' >\"\$e2e_work/program.log\"; false|fail|the program said why|"
+    "a log of noise alone|echo '_XSERVTrans_noise' >\"\$e2e_work/xvfb.log\"; e2e_fail 'stop'|fail|FAIL: stop|failed (line"
+    "quiet on a pass|echo 'the program said why' >\"\$e2e_work/program.log\"|pass||the program said why"
+    "a bare command's failure|false|fail|'false' failed|"
+)
+status=0
+for entry in "${cases[@]}"; do
+    IFS='|' read -r name body want said unsaid <<<"$entry"
+    printf 'set -Eeuo pipefail\nsource "%s/lib.sh"\ne2e_init\n%s\n' "$here" "$body" >"$scratch/case.sh"
+    got=pass
+    mkdir -p "$scratch/tmp"
+    TMPDIR="$scratch/tmp" timeout 60 bash "$scratch/case.sh" >"$scratch/out" 2>&1 </dev/null || got=fail
+    problem=""
+    if [ "$got" != "$want" ]; then
+        problem="wanted $want, got $got"
+    elif [ -n "$said" ] && ! grep -qF -- "$said" "$scratch/out"; then
+        problem="it does not say '$said'"
+    elif [ -n "$unsaid" ] && grep -qF -- "$unsaid" "$scratch/out"; then
+        problem="it says '$unsaid'"
+    fi
+    # The test's folder goes with it, whatever the verdict.
+    [ -n "$problem" ] || [ -z "$(ls -A "$scratch/tmp")" ] || problem="left behind: $(ls "$scratch/tmp")"
+    if [ -n "$problem" ]; then
+        echo "FAIL: $name: $problem; it printed:" >&2
+        cat "$scratch/out" >&2
+        status=1
+    fi
+done
+[ "$status" -eq 0 ] && echo "ok: ${#cases[@]} cases"
+exit "$status"
