@@ -2,10 +2,12 @@
 // such as a caption the style no longer draws or a text that lost its centring.
 
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -88,6 +90,7 @@ private slots:
     void frameCaptionsAreDrawnOnTheirTopLine();
     void listsShowEveryEntryWithoutScrolling_data();
     void listsShowEveryEntryWithoutScrolling();
+    void checkedDotIsPlainToSee();
 
 private:
     std::unique_ptr<frmCalculator> window;
@@ -187,6 +190,33 @@ void PaintingTest::listsShowEveryEntryWithoutScrolling() {
     }
     QVERIFY2(list->verticalScrollBar()->maximum() == 0, "the list scrolls");
     QTest::keyClick(list, Qt::Key_Escape);
+}
+
+// The dot is what tells the checked choice at a glance: as wide as a third of the ring or more,
+// as classic dialogs draw it, and inside the ring, which stays. Read as what checking changes.
+void PaintingTest::checkedDotIsPlainToSee() {
+    for (const char* name : {"Option2_0", "Option5_0", "Option6_0"}) {
+        auto* button = Control<QRadioButton>(*window, name);
+        QVERIFY(button->isChecked());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        const Drawn checked(button);
+        button->group()->setExclusive(false);  // the same button, only unchecked
+        button->setChecked(false);
+        const Drawn unchecked(button);
+        button->setChecked(true);
+        button->group()->setExclusive(true);
+        const QRect area = checked.device(indicator);
+        QRect dot;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (checked.ink(x, y, unchecked.image.pixelColor(x, y))) dot |= QRect(x, y, 1, 1);
+        const QString where = QStringLiteral("%1: dot %2 in %3").arg(QString::fromLatin1(name), Describe(dot), Describe(area));
+        QVERIFY2(!dot.isNull(), qPrintable(where));
+        QVERIFY2(dot.width() * 3 >= area.width() && dot.height() * 3 >= area.height(), qPrintable(where));
+        QVERIFY2(dot.width() * 3 <= area.width() * 2 && area.contains(dot.adjusted(-1, -1, 1, 1)), qPrintable(where));
+    }
 }
 
 QTEST_MAIN(PaintingTest)
