@@ -15,6 +15,8 @@
 
 #include <vector>
 
+#include "window/contrast.h"
+
 #include "user.h"
 #include "window_fixture.h"
 
@@ -91,6 +93,7 @@ private slots:
     void listsShowEveryEntryWithoutScrolling_data();
     void listsShowEveryEntryWithoutScrolling();
     void checkedDotIsPlainToSee();
+    void pressedIndicatorIsShadedLightly();
 
 private:
     std::unique_ptr<frmCalculator> window;
@@ -216,6 +219,34 @@ void PaintingTest::checkedDotIsPlainToSee() {
         QVERIFY2(!dot.isNull(), qPrintable(where));
         QVERIFY2(dot.width() * 3 >= area.width() && dot.height() * 3 >= area.height(), qPrintable(where));
         QVERIFY2(dot.width() * 3 <= area.width() * 2 && area.contains(dot.adjusted(-1, -1, 1, 1)), qPrintable(where));
+    }
+}
+
+// While the mouse holds an indicator down its field darkens, so that the press shows; lightly,
+// so that the ring and the dot to come still stand out from it.
+void PaintingTest::pressedIndicatorIsShadedLightly() {
+    for (const char* name : {"Option2_1", "chkDrilled"}) {
+        auto* button = Control<QAbstractButton>(*window, name);
+        QVERIFY(!button->isChecked());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool radio = qobject_cast<QRadioButton*>(button);
+        const QRect indicator = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+        const QPoint centre = indicator.center();
+        const QColor base = button->palette().color(QPalette::Base);
+        const Drawn before(button);
+        button->setDown(true);
+        const Drawn pressed(button);
+        button->setDown(false);
+        const QPoint at = pressed.device(QRect(centre, QSize(1, 1))).topLeft();
+        const double unpressed = ContrastRatio(before.image.pixel(at), base.rgb());
+        const double shade = ContrastRatio(pressed.image.pixel(at), base.rgb());
+        const QString what = QStringLiteral("%1: fill %2 pressed, %3 not, on base %4")
+                                 .arg(QString::fromLatin1(name), pressed.image.pixelColor(at).name(),
+                                      before.image.pixelColor(at).name(), base.name());
+        QVERIFY2(unpressed < 1.05, qPrintable(what));
+        QVERIFY2(shade >= 1.15 && shade < 2, qPrintable(what));
     }
 }
 
