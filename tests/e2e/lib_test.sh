@@ -5,7 +5,7 @@
 # quiet. A lib that let these through would pass every end-to-end test of a broken program.
 #   lib_test.sh
 set -Eeuo pipefail
-here=$(dirname "${BASH_SOURCE[0]}")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunewell-e2e-lib.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export TUNEWELL_EXIT_DEADLINE_LINE="tunewell: the exit bound ended the program"
@@ -25,7 +25,7 @@ cases=(
     "a partial first line|sleep 30 & e2e_pids+=(\$!); printf 'par' >\"\$e2e_work/f\"; e2e_read_first_line \"\$e2e_work/f\" \$! 1 starter|fail|FAIL: starter's first line: not within 1 s|"
     "the test's own environment|export LANG=de_DE.UTF-8 DISPLAY=:99 QT_SCALE_FACTOR=3; e2e_base_env; env -i \"\${e2e_env[@]}\" sh -c 'echo \"home=\$HOME lang=\${LANG:-} display=\${DISPLAY:-} scale=\${QT_SCALE_FACTOR:-}\"' >\"\$e2e_work/env\"; if [ \"\$(cat \"\$e2e_work/env\")\" != \"home=\$e2e_work/home lang= display= scale=\" ]; then cat \"\$e2e_work/env\" >&2; false; fi|pass||FAIL"
     "a private X server|xvfb_start \"\$e2e_work\"; pid=\$xvfb_pid; [[ \$xvfb_display == :[0-9]* ]]; kill -0 \$pid; xvfb_stop; if kill -0 \$pid 2>/dev/null; then echo 'Xvfb outlived xvfb_stop'; fi|pass||outlived"
-    "an X server that cannot start|mkdir \"\$e2e_work/bin\"; printf '#!/bin/sh\\necho \"Fatal server error: no screens found\" >\&2\\nexit 1\\n' >\"\$e2e_work/bin/Xvfb\"; chmod +x \"\$e2e_work/bin/Xvfb\"; PATH=\"\$e2e_work/bin:\$PATH\"; if xvfb_start \"\$e2e_work\"; then echo 'it said it started'; fi|pass|Fatal server error: no screens found|it said it started"
+    "an X server that cannot start|mkdir \"\$e2e_work/bin\"; printf '#!/bin/sh\\necho \"Fatal server error: no screens found\" >&2\\nexit 1\\n' >\"\$e2e_work/bin/Xvfb\"; chmod +x \"\$e2e_work/bin/Xvfb\"; PATH=\"\$e2e_work/bin:\$PATH\"; if xvfb_start \"\$e2e_work\"; then echo 'it said it started'; fi|pass|Fatal server error: no screens found|it said it started"
     "logs on failure|echo 'the program said why' >\"\$e2e_work/program.log\"; echo '_XSERVTrans_noise' >>\"\$e2e_work/program.log\"; e2e_fail 'stop'|fail|the program said why|_XSERVTrans_noise"
     "logs on a bare failure|echo 'the program said why' >\"\$e2e_work/program.log\"; false|fail|the program said why|"
     "a log of noise alone|echo '_XSERVTrans_noise' >\"\$e2e_work/xvfb.log\"; e2e_fail 'stop'|fail|FAIL: stop|failed (line"
@@ -38,7 +38,7 @@ for entry in "${cases[@]}"; do
     printf 'set -Eeuo pipefail\nsource "%s/lib.sh"\ne2e_init\n%s\n' "$here" "$body" >"$scratch/case.sh"
     got=pass
     mkdir -p "$scratch/tmp"
-    TMPDIR="$scratch/tmp" timeout 60 bash "$scratch/case.sh" >"$scratch/out" 2>&1 </dev/null || got=fail
+    (cd "$scratch/tmp" && TMPDIR="$scratch/tmp" timeout 60 bash "$scratch/case.sh") >"$scratch/out" 2>&1 </dev/null || got=fail
     problem=""
     if [ "$got" != "$want" ]; then
         problem="wanted $want, got $got"
