@@ -5,6 +5,7 @@
 # quiet. A lib that let these through would pass every end-to-end test of a broken program.
 #   lib_test.sh
 set -Eeuo pipefail
+trap 'echo "FAIL: lib_test.sh line $LINENO: '"'"'$BASH_COMMAND'"'"' failed" >&2' ERR
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunewell-e2e-lib.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -17,12 +18,12 @@ cases=(
     "bad status at close|sh -c 'exit 3' & e2e_expect_clean_exit \$! 5 \"\$e2e_work/program.log\"|fail|FAIL: exit status 3 after the close request|"
     "close through the bound|echo \"\$TUNEWELL_EXIT_DEADLINE_LINE\" >\"\$e2e_work/program.log\"; sh -c 'exit 0' & e2e_expect_clean_exit \$! 5 \"\$e2e_work/program.log\"|fail|the close went through the exit bound|"
     "the bound allowed|echo \"\$TUNEWELL_EXIT_DEADLINE_LINE\" >\"\$e2e_work/program.log\"; sh -c 'exit 0' & e2e_expect_clean_exit \$! 5 \"\$e2e_work/program.log\" bound-allowed|pass||FAIL"
-    "still running|sleep 30 & e2e_pids+=(\$!); e2e_expect_clean_exit \$! 1 \"\$e2e_work/program.log\" bound-allowed|fail|FAIL: still running 1 s after the close request|"
+    "still running|tail -f /dev/null & e2e_pids+=(\$!); e2e_expect_clean_exit \$! 1 \"\$e2e_work/program.log\" bound-allowed|fail|FAIL: still running 1 s after the close request|"
     "dies before its line|sh -c 'exit 1' & e2e_read_first_line \"\$e2e_work/none\" \$! 5 starter|fail|FAIL: starter ended before starter's first line|"
-    "no line in time|sleep 30 & e2e_pids+=(\$!); e2e_read_first_line \"\$e2e_work/none\" \$! 1 starter|fail|FAIL: starter's first line: not within 1 s|"
-    "its first line|sleep 30 & e2e_pids+=(\$!); printf 'one\\ntwo\\n' >\"\$e2e_work/f\"; [ \"\$(e2e_read_first_line \"\$e2e_work/f\" \$! 5 starter)\" = one ]|pass||FAIL"
-    "a line that comes later|sleep 30 & e2e_pids+=(\$!); (sleep 0.3; echo one >\"\$e2e_work/f\") & [ \"\$(e2e_read_first_line \"\$e2e_work/f\" \$! 5 starter)\" = one ]|pass||FAIL"
-    "a partial first line|sleep 30 & e2e_pids+=(\$!); printf 'par' >\"\$e2e_work/f\"; e2e_read_first_line \"\$e2e_work/f\" \$! 1 starter|fail|FAIL: starter's first line: not within 1 s|"
+    "no line in time|tail -f /dev/null & e2e_pids+=(\$!); e2e_read_first_line \"\$e2e_work/none\" \$! 1 starter|fail|FAIL: starter's first line: not within 1 s|"
+    "its first line|tail -f /dev/null & e2e_pids+=(\$!); printf 'one\\ntwo\\n' >\"\$e2e_work/f\"; [ \"\$(e2e_read_first_line \"\$e2e_work/f\" \$! 5 starter)\" = one ]|pass||FAIL"
+    "a wait runs for its whole bound|t0=\${EPOCHREALTIME//[!0-9]/}; if wait_until 1 false; then false; fi; [ \$((\${EPOCHREALTIME//[!0-9]/} - t0)) -ge 900000 ]|pass||FAIL"
+    "a partial first line|tail -f /dev/null & e2e_pids+=(\$!); printf 'par' >\"\$e2e_work/f\"; e2e_read_first_line \"\$e2e_work/f\" \$! 1 starter|fail|FAIL: starter's first line: not within 1 s|"
     "the test's own environment|export LANG=de_DE.UTF-8 DISPLAY=:99 QT_SCALE_FACTOR=3; e2e_base_env; env -i \"\${e2e_env[@]}\" sh -c 'echo \"home=\$HOME lang=\${LANG:-} display=\${DISPLAY:-} scale=\${QT_SCALE_FACTOR:-}\"' >\"\$e2e_work/env\"; if [ \"\$(cat \"\$e2e_work/env\")\" != \"home=\$e2e_work/home lang= display= scale=\" ]; then cat \"\$e2e_work/env\" >&2; false; fi|pass||FAIL"
     "a private X server|xvfb_start \"\$e2e_work\"; pid=\$xvfb_pid; [[ \$xvfb_display == :[0-9]* ]]; kill -0 \$pid; xvfb_stop; if kill -0 \$pid 2>/dev/null; then echo 'Xvfb outlived xvfb_stop'; fi|pass||outlived"
     "an X server that cannot start|mkdir \"\$e2e_work/bin\"; printf '#!/bin/sh\\necho \"Fatal server error: no screens found\" >&2\\nexit 1\\n' >\"\$e2e_work/bin/Xvfb\"; chmod +x \"\$e2e_work/bin/Xvfb\"; PATH=\"\$e2e_work/bin:\$PATH\"; if xvfb_start \"\$e2e_work\"; then echo 'it said it started'; fi|pass|Fatal server error: no screens found|it said it started"
