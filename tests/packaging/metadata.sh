@@ -30,15 +30,19 @@ done
 stamp=$(zcat "$stage/share/doc/tunewell/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Timestamp) ||
     fail "cannot read the installed changelog's date"
 released=$(date -u -d "@$stamp" +%F)
-python3 - "$metainfo" "$app_id" "$version" "$released" <<'PY' || fail "metainfo does not match the install"
-import sys, xml.etree.ElementTree as ET
-path, app_id, version, released = sys.argv[1:]
+python3 - "$metainfo" "$app_id" "$version" "$released" "$stage" <<'PY' || fail "metainfo does not match the install"
+import os, sys, xml.etree.ElementTree as ET
+path, app_id, version, released, stage = sys.argv[1:]
 root = ET.parse(path).getroot()
 problems = []
 if root.findtext("id") != app_id:
     problems.append(f"id {root.findtext('id')!r}")
 if root.findtext("launchable[@type='desktop-id']") != app_id + ".desktop":
     problems.append(f"launchable {root.findtext('launchable')!r}")
+# A software center starts what it provides: the installed program, by name.
+binaries = [b.text for b in root.iter("binary")]
+if not binaries or not all(os.access(os.path.join(stage, "bin", b or ""), os.X_OK) and b for b in binaries):
+    problems.append(f"provides binaries {binaries!r}, not the installed program")
 releases = [r.get("version") for r in root.iter("release")]
 if releases[:1] != [version]:
     problems.append(f"newest release {releases[:1]!r}, not {version!r}")

@@ -13,6 +13,8 @@ TEST(FormatJetSize, WholeAndHalfValuesWithEitherSeparator) {
         {120, "120", "120"},   {117, "117", "117"},       {117.5, "117.5", "117,5"},
         {107, "107", "107"},   {169, "169", "169"},       {155.5, "155.5", "155,5"},
         {1000, "1000", "1000"}, {0.5, "0.5", "0,5"},      {100, "100", "100"},
+        // never the exponent form, however far the size: "1e+06" reads as no jet size
+        {1e6, "1000000", "1000000"}, {2500000.5, "2500000.5", "2500000,5"}, {1e-4, "0.0001", "0,0001"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatJetSize(c.size), c.point);

@@ -95,6 +95,9 @@ run_case "sudo, in its group, no terminal" refuses 1000 "rider sudo" "cmake g++"
 expect_advice "sudo sh -c" run "cmake g++"
 run_case "sudo, not in its group" refuses 1000 "rider" "g++" run
 expect_advice "su -c" run "g++"
+# Only the group itself: one whose name merely contains it lets nobody in.
+run_case "sudo, in a group named like it" refuses 1000 "rider nosudo sudoers" "g++" run
+expect_advice "su -c" run "g++"
 
 # Every list of every part the script runs, all in the one line: scripts/test builds and tests
 # for Windows and the web too, scripts/windows --test tests under Wine.
@@ -103,6 +106,8 @@ run_case "scripts/test, nothing installed" none 1000 "rider" "$everything" test
 expect_advice "su -c" test "$everything"
 run_case "scripts/windows --test, nothing installed" none 1000 "rider" "$everything" windows --test
 expect_advice "su -c" windows "$(packages_of build windows run test windows-test)"
+run_case "scripts/run, nothing installed" none 1000 "rider" "$everything" run
+expect_advice "su -c" run "$(packages_of build run)"
 run_case "scripts/bench, nothing installed" none 1000 "rider" "$everything" bench
 expect_advice "su -c" bench "$(packages_of build run test)"
 
@@ -143,6 +148,18 @@ run_case "a failing step in a function" none 0 root "" fails
 grep -qE "^scripts/fails: stopped: 'false' failed \(line [0-9]+ of scripts/fails\)$" "$scratch/out" ||
     failed "no line saying which step failed and where"
 ! grep -q "went on" "$scratch/out" || failed "it went on after the failure"
+
+# Under CI, where every list is installed, a skipped test means a package went missing: the
+# run fails and names the test.
+stub ctest 'echo "  1/2 Test  #7: e2e.wayland.sway ........***Skipped   0.01 sec"; echo "100% tests passed, 0 tests failed out of 2"'
+name="a skip under CI=true"
+code=0
+env -i PATH="$stubs:$tools" HOME="$scratch" STUB_UID=0 STUB_MISSING="" CI=true \
+    bash "$root/scripts/test" </dev/null >"$scratch/out" 2>&1 || code=$?
+[ "$code" -eq 1 ] || failed "exit status $code, not 1"
+grep -qF "tests skipped in the default build with CI=true: e2e.wayland.sway" "$scratch/out" ||
+    failed "it does not name the skipped test"
+stub ctest 'echo "100% tests passed, 0 tests failed out of 1"'
 
 # Arguments a script refuses before it installs or builds anything, each with what it wants.
 # script | arguments | environment | what it must say

@@ -145,6 +145,7 @@ void AccessibilityTest::textQueries_data() {
         {"character at the middle", number, 0, A::CharBoundary, 1, QStringLiteral("2"), 1, 2},
         {"character after the first", number, 1, A::CharBoundary, 0, QStringLiteral("2"), 1, 2},
         {"no character after the last", number, 1, A::CharBoundary, 2, none, -1, -1},
+        {"character before -1, the end", number, -1, A::CharBoundary, -1, QStringLiteral("0"), 2, 3},
         {"past the end", number, 0, A::WordBoundary, 4, none, -1, -1},
         {"before the start", number, 0, A::CharBoundary, -3, none, -1, -1},
         {"line is the whole text", number, 0, A::LineBoundary, 1, number, 0, 3},
@@ -217,6 +218,11 @@ void AccessibilityTest::everyTextFieldReadsWhole() {
         QCOMPARE(std::pair(start, end), std::pair(1, 4));
         reader->textInterface()->selection(1, &start, &end);  // there is one only
         QCOMPARE(std::pair(start, end), std::pair(0, 0));
+        // A reader selects by start and end offsets, and asks for ranges the same way.
+        reader->textInterface()->setSelection(0, 1, 3);
+        QCOMPARE(field->selectedText(), QStringLiteral("31"));
+        QCOMPARE(reader->textInterface()->text(1, 3), QStringLiteral("31"));
+        QCOMPARE(reader->textInterface()->text(3, 1), QString());  // a range backwards is none
     }
     QVERIFY(!face(result())->state().readOnly);
 }
@@ -476,10 +482,11 @@ void AccessibilityTest::popupChoiceIsToldOnce() {
     set(field, "Foam", "Foam");  // again, unchanged
     set(field, "Foam", "Foams");  // typed after
     Deliver(QAccessibleTextInsertEvent(field, 5, QStringLiteral("!")));
+    set(field, "Foams!", "Pods!!");  // replaced by a text as long: a change all the same
 
     using A = QAccessible;
     const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{
-        {A::Focus, box}, {A::TextUpdated, field}, {A::TextInserted, field}};
+        {A::Focus, box}, {A::TextUpdated, field}, {A::TextInserted, field}, {A::TextUpdated, field}};
     QCOMPARE(BridgeHeard(), wanted);
 }
 

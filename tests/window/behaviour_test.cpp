@@ -412,6 +412,10 @@ void BehaviourTest::tooltipExplainsTheResult_data() {
         << QStringLiteral("Base 120\nBrand of Pipes: \u201cVance\u201d is not in the list and adds nothing; "
                           "not counted: Condition of Stock/TOR Pipes\nType of Air Filtration: K&N Pods +30\n"
                           "Needles: TBS \u22122.5\nTotal 147.5");
+    QTest::newRow("a one-letter name") << QStringLiteral("T") << QStringLiteral("Stock Paper") << false
+        << QList<int>{-1, -1, -1, -1, -1, -1}
+        << QStringLiteral("Base 120\nBrand of Pipes: \u201cT\u201d is not in the list and adds nothing; "
+                          "not counted: Condition of Stock/TOR Pipes\nTotal 120");
     QTest::newRow("a near miss of a filter") << QStringLiteral("TOR") << QStringLiteral("stock paper") << true
         << QList<int>{1, -1, -1, -1, 1, 1}
         << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 1 Baffle Drilled +2\n"

@@ -2,16 +2,20 @@
 // such as a caption the style no longer draws or a text that lost its centring.
 
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
 #include <vector>
+
+#include "window/contrast.h"
 
 #include "user.h"
 #include "window_fixture.h"
@@ -88,6 +92,8 @@ private slots:
     void frameCaptionsAreDrawnOnTheirTopLine();
     void listsShowEveryEntryWithoutScrolling_data();
     void listsShowEveryEntryWithoutScrolling();
+    void checkedDotIsPlainToSee();
+    void pressedIndicatorIsShadedLightly();
 
 private:
     std::unique_ptr<frmCalculator> window;
@@ -187,6 +193,61 @@ void PaintingTest::listsShowEveryEntryWithoutScrolling() {
     }
     QVERIFY2(list->verticalScrollBar()->maximum() == 0, "the list scrolls");
     QTest::keyClick(list, Qt::Key_Escape);
+}
+
+// The dot is what tells the checked choice at a glance: as wide as a third of the ring or more,
+// as classic dialogs draw it, and inside the ring, which stays. Read as what checking changes.
+void PaintingTest::checkedDotIsPlainToSee() {
+    for (const char* name : {"Option2_0", "Option5_0", "Option6_0"}) {
+        auto* button = Control<QRadioButton>(*window, name);
+        QVERIFY(button->isChecked());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        const Drawn checked(button);
+        button->group()->setExclusive(false);  // the same button, only unchecked
+        button->setChecked(false);
+        const Drawn unchecked(button);
+        button->setChecked(true);
+        button->group()->setExclusive(true);
+        const QRect area = checked.device(indicator);
+        QRect dot;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (checked.ink(x, y, unchecked.image.pixelColor(x, y))) dot |= QRect(x, y, 1, 1);
+        const QString where = QStringLiteral("%1: dot %2 in %3").arg(QString::fromLatin1(name), Describe(dot), Describe(area));
+        QVERIFY2(!dot.isNull(), qPrintable(where));
+        QVERIFY2(dot.width() * 3 >= area.width() && dot.height() * 3 >= area.height(), qPrintable(where));
+        QVERIFY2(dot.width() * 3 <= area.width() * 2 && area.contains(dot.adjusted(-1, -1, 1, 1)), qPrintable(where));
+    }
+}
+
+// While the mouse holds an indicator down its field darkens, so that the press shows; lightly,
+// so that the ring and the dot to come still stand out from it.
+void PaintingTest::pressedIndicatorIsShadedLightly() {
+    for (const char* name : {"Option2_1", "chkDrilled"}) {
+        auto* button = Control<QAbstractButton>(*window, name);
+        QVERIFY(!button->isChecked());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool radio = qobject_cast<QRadioButton*>(button);
+        const QRect indicator = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+        const QPoint centre = indicator.center();
+        const QColor base = button->palette().color(QPalette::Base);
+        const Drawn before(button);
+        button->setDown(true);
+        const Drawn pressed(button);
+        button->setDown(false);
+        const QPoint at = pressed.device(QRect(centre, QSize(1, 1))).topLeft();
+        const double unpressed = ContrastRatio(before.image.pixel(at), base.rgb());
+        const double shade = ContrastRatio(pressed.image.pixel(at), base.rgb());
+        const QString what = QStringLiteral("%1: fill %2 pressed, %3 not, on base %4")
+                                 .arg(QString::fromLatin1(name), pressed.image.pixelColor(at).name(),
+                                      before.image.pixelColor(at).name(), base.name());
+        QVERIFY2(unpressed < 1.05, qPrintable(what));
+        QVERIFY2(shade >= 1.15 && shade < 2, qPrintable(what));
+    }
 }
 
 QTEST_MAIN(PaintingTest)
