@@ -17,14 +17,18 @@
 
 namespace tunewell::testing {
 
-// What was read: the weakest value over the parts checked, and the parts under kNonTextContrast.
+// WCAG 2.1's least contrast for what identifies a control (success criterion 1.4.11): the
+// test's own figure, so that a threshold lowered in the window fails here.
+inline constexpr double kWcagNonTextContrast = 3.0;
+
+// What was read: the weakest value over the parts checked, and the parts under WCAG's least.
 struct ContrastReading {
     double weakest = 21;
     QStringList faint;
 
     void take(const QString& part, double contrast, QRgb ink, QRgb behind) {
         weakest = std::min(weakest, contrast);
-        if (contrast < kNonTextContrast)
+        if (contrast < kWcagNonTextContrast)
             faint << QStringLiteral("%1 %2:1 (%3 on %4)")
                          .arg(part)
                          .arg(contrast, 0, 'f', 2)
