@@ -57,7 +57,9 @@ const QtOption* FindQtOption(std::string_view name, const CommandLineConventions
 
 }  // namespace
 
-std::span<const QtOption> QtOptions() { return kQtOptions; }
+std::span<const QtOption> QtOptions() {
+    return kQtOptions;
+}
 
 std::string Quoted(std::string_view text) {
     // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "'" + std::string + "'".
@@ -68,7 +70,8 @@ std::string Quoted(std::string_view text) {
 
 std::string AsSentence(std::string_view line) {
     std::string sentence(line);
-    if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+    if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z')
+        sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
     if (!sentence.ends_with('.')) sentence.push_back('.');
     return sentence;
 }
@@ -99,21 +102,19 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments, const Comma
         const std::size_t equals = spelled.find('=');
         const std::string_view name = spelled.substr(0, equals);
         const QtOption* option = FindQtOption(name, conventions);
-        if (option == nullptr)
-            return fail("unknown option " + Quoted(argument));
+        if (option == nullptr) return fail("unknown option " + Quoted(argument));
 
         std::string_view value;
         if (equals != std::string_view::npos) {
             if (option->takes == Takes::Nothing)
-                return fail("unknown option " + Quoted(argument) + ": Qt's " + Quoted(std::string(dashes).append(name)) +
-                            " takes no value");
+                return fail("unknown option " + Quoted(argument) + ": Qt's " +
+                            Quoted(std::string(dashes).append(name)) + " takes no value");
             if (option->takes == Takes::Value)
                 return fail("unknown option " + Quoted(argument) + ": write it as " +
                             Quoted(std::string(dashes).append(name).append(" ").append(spelled.substr(equals + 1))));
             value = spelled.substr(equals + 1);
         } else if (option->takes != Takes::Nothing) {
-            if (i + 1 == arguments.size())
-                return fail("option " + Quoted(argument) + " needs a value");
+            if (i + 1 == arguments.size()) return fail("option " + Quoted(argument) + " needs a value");
             value = arguments[++i];
         }
         if (name == "platform") result.platform = value;
@@ -134,22 +135,27 @@ int Answer(const CommandLine& command, const CommandLineConventions& conventions
 }
 
 std::string UsageText(const CommandLineConventions& conventions) {
-    std::string usage = "Usage: tunewell [--help | --version] [Qt options]\n"
-                        "\n"
-                        "Recommends the carburetor main jet size for Triumph motorcycles: describe the\n"
-                        "bike's setup in the window, press Calculate and read the recommended size.\n"
-                        "\n"
-                        "Options:\n";
-    usage += conventions.slashHelp ? "  -h, --help, /?   show this help and exit\n" : "  -h, --help       show this help and exit\n";
-    usage += "      --version    show the version and exit\n"
-             "\n"
-             "Qt's own options are accepted as well, written as Qt reads them, among them:\n";
+    std::string usage =
+        "Usage: tunewell [--help | --version] [Qt options]\n"
+        "\n"
+        "Recommends the carburetor main jet size for Triumph motorcycles: describe the\n"
+        "bike's setup in the window, press Calculate and read the recommended size.\n"
+        "\n"
+        "Options:\n";
+    usage += conventions.slashHelp ? "  -h, --help, /?   show this help and exit\n"
+                                   : "  -h, --help       show this help and exit\n";
+    usage +=
+        "      --version    show the version and exit\n"
+        "\n"
+        "Qt's own options are accepted as well, written as Qt reads them, among them:\n";
     if (conventions.x11) usage += "  -display :N      the X display to open the window on\n";
     usage += "  -platform NAME   the Qt platform plug-in: " + conventions.platforms + "\n";
     usage += "  -style NAME      the widget style (also -style=NAME)\n";
     return usage;
 }
 
-std::string VersionText() { return std::string(kAppName) + " " + kVersion + "\n"; }
+std::string VersionText() {
+    return std::string(kAppName) + " " + kVersion + "\n";
+}
 
 }  // namespace tunewell

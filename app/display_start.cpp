@@ -35,7 +35,7 @@ struct GuardState {
     FatalCountdown fatalCriticals{std::getenv("QT_FATAL_CRITICALS")};
 };
 std::mutex stateMutex;
-std::optional<GuardState> state;       // guarded by stateMutex
+std::optional<GuardState> state;      // guarded by stateMutex
 QtMessageHandler previous = nullptr;  // the handler before the guard's, kept after it
 
 // Prints our line, then what Qt said as Qt prints it, and ends. Called with stateMutex held.
@@ -56,8 +56,8 @@ std::string LineFromQt(std::string_view fatalBecause) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* environmentPlatform = std::getenv("QT_QPA_PLATFORM");
     const std::string_view platform = !state->platform.empty() ? std::string_view(state->platform)
-                                      : environmentPlatform   ? std::string_view(environmentPlatform)
-                                                              : std::string_view();
+                                      : environmentPlatform    ? std::string_view(environmentPlatform)
+                                                               : std::string_view();
     return StartFailureLine(texts, {platform, wayland ? wayland : "", fatalBecause});
 }
 
@@ -70,11 +70,10 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString
         return;
     }
     state->held.push_back({type, context.file, context.line, context.function, context.category, text});
-    const std::string_view fatalBecause = type == QtWarningMsg && state->fatalWarnings.CountIsFatal()
-                                              ? "QT_FATAL_WARNINGS"
-                                          : type == QtCriticalMsg && state->fatalCriticals.CountIsFatal()
-                                              ? "QT_FATAL_CRITICALS"
-                                              : "";
+    const std::string_view fatalBecause =
+        type == QtWarningMsg && state->fatalWarnings.CountIsFatal()     ? "QT_FATAL_WARNINGS"
+        : type == QtCriticalMsg && state->fatalCriticals.CountIsFatal() ? "QT_FATAL_CRITICALS"
+                                                                        : "";
     if (type == QtFatalMsg || !fatalBecause.empty()) FailLocked(LineFromQt(fatalBecause));
 }
 
@@ -92,7 +91,9 @@ DisplayStartGuard::DisplayStartGuard(std::string platform) {
     if (requested && !PlatformPluginPresent(requested)) FailLocked(StartFailureLine({}, {requested, "", ""}));
 }
 
-DisplayStartGuard::~DisplayStartGuard() { Release(); }
+DisplayStartGuard::~DisplayStartGuard() {
+    Release();
+}
 
 void DisplayStartGuard::Release() {
     std::vector<HeldMessage> held;

@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     const tunewell::CommandLineConventions conventions = tunewell::CommandLineConventionsHere();
     const tunewell::CommandLine command = tunewell::ParseCommandLine({argv + 1, argv + argc}, conventions);
     if (command.action != tunewell::CommandLine::Action::Run) {
-        tunewell::AttachParentConsole();  // where a GUI program has no console of its own
+        tunewell::AttachParentConsole();                            // where a GUI program has no console of its own
         const int status = tunewell::Answer(command, conventions);  // --help, --version or a refusal
         // A refusal is an error of the start: shown where a failed start is shown.
         if (command.action == tunewell::CommandLine::Action::Error) tunewell::ShowErrorBox(command.error);

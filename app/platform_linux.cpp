@@ -11,9 +11,13 @@ CommandLineConventions CommandLineConventionsHere() {
 
 void AttachParentConsole() {}
 
-const char* RequestedPlatform() { return std::getenv("QT_QPA_PLATFORM"); }
+const char* RequestedPlatform() {
+    return std::getenv("QT_QPA_PLATFORM");
+}
 
-bool PlatformPluginPresent(std::string_view) { return true; }
+bool PlatformPluginPresent(std::string_view) {
+    return true;
+}
 
 void ShowErrorBox(const std::string&) {}
 

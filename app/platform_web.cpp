@@ -11,7 +11,6 @@
 
 #include <emscripten/val.h>
 
-
 // In a browser there is no console to attach to, no command line and no other platform: the
 // web plug-in is built into the program. What the program writes to stderr reaches the page,
 // which shows a failed start itself.
@@ -23,7 +22,8 @@ namespace {
 // texts of its own in step with the window: the result, in a live region that a screen reader
 // reads out when it changes, and the tooltip on show, where the breakdown appears.
 void SetPageText(const char* id, const QString& text) {
-    emscripten::val element = emscripten::val::global("document").call<emscripten::val>("getElementById", std::string(id));
+    emscripten::val element =
+        emscripten::val::global("document").call<emscripten::val>("getElementById", std::string(id));
     if (!element.isNull() && !element.isUndefined()) element.set("textContent", text.toStdString());
 }
 
@@ -33,8 +33,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!watched->isWidgetType() || (event->type() != QEvent::Show && event->type() != QEvent::Hide))
-            return false;
+        if (!watched->isWidgetType() || (event->type() != QEvent::Show && event->type() != QEvent::Hide)) return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (!widget->isWindow()) return false;
         if (widget->inherits("QTipLabel")) {
@@ -44,7 +43,8 @@ protected:
             result_ = widget->findChild<QLineEdit*>(QStringLiteral("txtJets"));
             if (result_) {
                 SetPageText("result", result_->text());
-                connect(result_, &QLineEdit::textChanged, this, [](const QString& text) { SetPageText("result", text); });
+                connect(result_, &QLineEdit::textChanged, this,
+                        [](const QString& text) { SetPageText("result", text); });
             }
         }
         return false;
@@ -54,7 +54,9 @@ private:
     QLineEdit* result_ = nullptr;
 };
 
-void MirrorToPage() { qApp->installEventFilter(new PageMirror(qApp)); }
+void MirrorToPage() {
+    qApp->installEventFilter(new PageMirror(qApp));
+}
 
 // Once the application exists, before the window does.
 Q_COREAPP_STARTUP_FUNCTION(MirrorToPage)
@@ -68,9 +70,13 @@ CommandLineConventions CommandLineConventionsHere() {
 
 void AttachParentConsole() {}
 
-const char* RequestedPlatform() { return "wasm"; }
+const char* RequestedPlatform() {
+    return "wasm";
+}
 
-bool PlatformPluginPresent(std::string_view) { return true; }
+bool PlatformPluginPresent(std::string_view) {
+    return true;
+}
 
 // What the program writes to stderr reaches the page, which shows a failed start itself.
 void ShowErrorBox(const std::string&) {}

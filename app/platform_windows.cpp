@@ -36,8 +36,12 @@ QStringList PlatformPluginKeys() {
     QStringList keys;
     for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
         const QJsonObject meta = plugin.metaData();
-        if (!meta.value(QLatin1String("IID")).toString().startsWith(QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"))) continue;
-        for (const QJsonValue key : meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
+        if (!meta.value(QLatin1String("IID"))
+                 .toString()
+                 .startsWith(QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface")))
+            continue;
+        for (const QJsonValue key :
+             meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
             keys << key.toString();
     }
     return keys;
@@ -74,7 +78,8 @@ bool PlatformPluginPresent(std::string_view platform) {
 }
 
 void ShowErrorBox(const std::string& line) {
-    MessageBoxW(nullptr, Wide(AsSentence(line)).c_str(), Wide(kAppName).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    MessageBoxW(nullptr, Wide(AsSentence(line)).c_str(), Wide(kAppName).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }  // namespace tunewell

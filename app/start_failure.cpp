@@ -49,8 +49,7 @@ constexpr std::array kReadings{
     Reading{"Could not find the Qt platform plugin",
             [](std::string_view message, const StartRequest&) {
                 return "Qt found no platform plug-in " +
-                       Quoted(QuotedAfter(message, "Could not find the Qt platform plugin")) +
-                       " in its plug-in folder";
+                       Quoted(QuotedAfter(message, "Could not find the Qt platform plugin")) + " in its plug-in folder";
             }},
     // eglfs
     Reading{"Could not find DRM device",
@@ -76,10 +75,10 @@ std::string StartFailureLine(std::span<const std::string> qtMessages, const Star
         for (const Reading& reading : kReadings) {
             if (message.find(reading.says) == std::string::npos) continue;
             std::string reason = reading.reason(message, request);
-            if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(std::move(reason));
+            if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
+                reasons.push_back(std::move(reason));
         }
-        if (const std::string_view plugin = QuotedAfter(message, kCouldNotLoad); !plugin.empty())
-            lastPlugin = plugin;
+        if (const std::string_view plugin = QuotedAfter(message, kCouldNotLoad); !plugin.empty()) lastPlugin = plugin;
     }
     std::string line = "cannot open the window: ";
     if (reasons.empty() && !request.fatalBecause.empty())

@@ -72,7 +72,9 @@ long long NowNs() {
     return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
 }
 
-double Ms(long long ns) { return static_cast<double>(ns) / 1e6; }
+double Ms(long long ns) {
+    return static_cast<double>(ns) / 1e6;
+}
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "startup_launch: %s\n", message.c_str());
@@ -171,9 +173,7 @@ public:
     std::string Close(xcb_window_t window) { return tunewell::xcb::RequestClose(connection_, window); }
 
 private:
-    void RoundTrip() {
-        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    }
+    void RoundTrip() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
 
     // 0 when the window has no _NET_WM_PID or is gone.
     pid_t PidOf(xcb_window_t window) {
@@ -297,8 +297,8 @@ std::optional<Run> RunOnce(Display& display, const Program& program, int logFd) 
     };
     // ru_maxrss is in KiB; it also covers the fork of this launcher before exec, which is far
     // smaller than any Qt program.
-    return Run{Ms(watch.mappedNs - startNs), Ms(watch.frameNs - startNs),
-               static_cast<double>(usage.ru_maxrss) / 1024.0, ms(usage.ru_utime) + ms(usage.ru_stime)};
+    return Run{Ms(watch.mappedNs - startNs), Ms(watch.frameNs - startNs), static_cast<double>(usage.ru_maxrss) / 1024.0,
+               ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 double Quantile(std::vector<double> values, double q) {

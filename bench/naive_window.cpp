@@ -26,7 +26,9 @@ namespace {
 
 using namespace tunewell;
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 template <class Group>
 QGroupBox* Options(const char* title) {

@@ -214,8 +214,7 @@ JetResult CalculateMainJet(const JetSetup& setup) noexcept {
 std::string FormatJetSize(double size, std::string_view decimalSeparator) {
     if (std::isnan(size)) return std::signbit(size) ? "-nan" : "nan";
     if (std::isinf(size)) return std::signbit(size) ? "-inf" : "inf";
-    const ShortestDecimal decimal =
-        IsHalfStep(size) ? HalfStepDecimal(size) : ShortestRoundTrip(size);
+    const ShortestDecimal decimal = IsHalfStep(size) ? HalfStepDecimal(size) : ShortestRoundTrip(size);
 
     // Fixed notation from the digits: zeros pad a large value, a small one gets "0." first.
     const auto count = static_cast<long>(decimal.digits.size());

@@ -43,7 +43,17 @@ struct JetResult {
 };
 
 // Which part of the setup an adjustment came from, in the order the stages apply.
-enum class Stage : std::uint8_t { Pipes, Baffles, AirFilter, AirboxDrilled, Snorkels, Needles, PilotJets, NeedleShims, Elevation };
+enum class Stage : std::uint8_t {
+    Pipes,
+    Baffles,
+    AirFilter,
+    AirboxDrilled,
+    Snorkels,
+    Needles,
+    PilotJets,
+    NeedleShims,
+    Elevation
+};
 
 struct JetStep {
     Stage stage;
@@ -61,7 +71,7 @@ struct JetNotCounted {
 // How a size was reached: the base, then every non-zero adjustment in the order applied, and
 // the lists whose text was not recognised, in the order of the stages.
 struct JetBreakdown {
-    static constexpr std::size_t kMaxSteps = 9;  // one for each Stage
+    static constexpr std::size_t kMaxSteps = 9;       // one for each Stage
     static constexpr std::size_t kMaxNotCounted = 2;  // the two lists
 
     double base = 0;

@@ -17,7 +17,7 @@ inline constexpr double kBaseJetSize = 120;
 struct PipeBrand {
     std::string_view text;
     double adjustment;
-    bool bafflesCount;         // only stock and TOR pipes keep baffles worth adjusting for
+    bool bafflesCount;  // only stock and TOR pipes keep baffles worth adjusting for
     bool forcesStockCondition;
 };
 
@@ -64,8 +64,8 @@ struct OptionGroup;
 
 template <>
 struct OptionGroup<PipeCondition> {
-    static constexpr std::array<Choice, 4> choices{{
-        {"Stock", 0}, {"1 Baffle Drilled", 2}, {"2 Baffles Drilled", 4}, {"All Baffles Removed", 8}}};
+    static constexpr std::array<Choice, 4> choices{
+        {{"Stock", 0}, {"1 Baffle Drilled", 2}, {"2 Baffles Drilled", 4}, {"All Baffles Removed", 8}}};
 };
 template <>
 struct OptionGroup<Snorkels> {
@@ -85,8 +85,8 @@ struct OptionGroup<NeedleShims> {
 };
 template <>
 struct OptionGroup<Elevation> {
-    static constexpr std::array<Choice, 5> choices{{
-        {"Sea Level", 0}, {"1000-2000", -0.5}, {"2000-3000", -1}, {"3000-4000", -1.5}, {"4000+", -2}}};
+    static constexpr std::array<Choice, 5> choices{
+        {{"Sea Level", 0}, {"1000-2000", -0.5}, {"2000-3000", -1}, {"3000-4000", -1.5}, {"4000+", -2}}};
 };
 
 template <class Group>

@@ -12,8 +12,8 @@
 #include "window/accessible_option_button.h"
 #include "window/announcer.h"
 #include "window/focus_selection_filter.h"
-#include "window/popup_choice_filter.h"
 #include "window/frmcalculator.h"
+#include "window/popup_choice_filter.h"
 
 namespace tunewell {
 

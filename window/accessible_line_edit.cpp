@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-
 namespace tunewell {
 
 namespace {
@@ -40,9 +39,9 @@ std::vector<Span> Items(const QString& text, QAccessible::TextBoundaryType bound
         if (next <= cuts.back() || next > length) break;
         // Between two words' characters or two spaces is no word boundary, only a place to
         // break a line; words and the runs between them are each an item.
-        const bool itemEdge = finderType != QTextBoundaryFinder::Word ||
-                              (finder.boundaryReasons() &
-                               (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem));
+        const bool itemEdge =
+            finderType != QTextBoundaryFinder::Word ||
+            (finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem));
         if (itemEdge || next == length) cuts.push_back(static_cast<int>(next));
     }
     if (cuts.back() != length) cuts.push_back(length);
@@ -151,8 +150,8 @@ int AccessibleLineEdit::characterCount() const {
     return static_cast<int>(edit()->text().size());
 }
 
-QString AccessibleLineEdit::item(int which, int offset, QAccessible::TextBoundaryType boundaryType,
-                                 int* startOffset, int* endOffset) const {
+QString AccessibleLineEdit::item(int which, int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                 int* endOffset) const {
     const QString all = edit()->text();
     const int length = static_cast<int>(all.size());
     if (offset == -2) offset = cursorPosition();
@@ -160,8 +159,8 @@ QString AccessibleLineEdit::item(int which, int offset, QAccessible::TextBoundar
     if (offset < 0 || offset > length) return Missing(startOffset, endOffset);
 
     const std::vector<Span> items = Items(all, boundaryType);
-    const bool isLine = boundaryType == QAccessible::LineBoundary ||
-                        boundaryType == QAccessible::ParagraphBoundary || boundaryType == QAccessible::NoBoundary;
+    const bool isLine = boundaryType == QAccessible::LineBoundary || boundaryType == QAccessible::ParagraphBoundary ||
+                        boundaryType == QAccessible::NoBoundary;
     if (items.empty()) {
         // Empty text is still one, empty, line.
         if (which == 0 && isLine) {
@@ -183,18 +182,18 @@ QString AccessibleLineEdit::item(int which, int offset, QAccessible::TextBoundar
     return all.mid(span.start, span.end - span.start);
 }
 
-QString AccessibleLineEdit::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                             int* startOffset, int* endOffset) const {
+QString AccessibleLineEdit::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                             int* endOffset) const {
     return item(-1, offset, boundaryType, startOffset, endOffset);
 }
 
-QString AccessibleLineEdit::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                            int* startOffset, int* endOffset) const {
+QString AccessibleLineEdit::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                            int* endOffset) const {
     return item(1, offset, boundaryType, startOffset, endOffset);
 }
 
-QString AccessibleLineEdit::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                         int* startOffset, int* endOffset) const {
+QString AccessibleLineEdit::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                         int* endOffset) const {
     return item(0, offset, boundaryType, startOffset, endOffset);
 }
 

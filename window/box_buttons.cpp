@@ -2,8 +2,12 @@
 
 namespace tunewell {
 
-bool BoxRadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+bool BoxRadioButton::hitButton(const QPoint& pos) const {
+    return rect().contains(pos);
+}
 
-bool BoxCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+bool BoxCheckBox::hitButton(const QPoint& pos) const {
+    return rect().contains(pos);
+}
 
 }  // namespace tunewell

@@ -9,13 +9,13 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <qdrawutil.h>
-#include <QRegion>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QResource>
 #include <QStringList>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -124,10 +124,8 @@ public:
         // Classic dialogs sit the caption close to its indicator; Fusion's wider gap would
         // push the longer captions past the room their buttons have.
         case PM_RadioButtonLabelSpacing:
-        case PM_CheckBoxLabelSpacing:
-            return 3;
-        default:
-            return QProxyStyle::pixelMetric(metric, option, widget);
+        case PM_CheckBoxLabelSpacing: return 3;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
         }
     }
 
@@ -136,18 +134,13 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         switch (element) {
-        case PE_IndicatorRadioButton:
-            DrawRadioIndicator(painter, *option);
-            return;
-        case PE_IndicatorCheckBox:
-            DrawCheckIndicator(painter, *option);
-            return;
+        case PE_IndicatorRadioButton: DrawRadioIndicator(painter, *option); return;
+        case PE_IndicatorCheckBox: DrawCheckIndicator(painter, *option); return;
         case PE_FrameLineEdit:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             DrawFieldEdge(painter, option->rect, option->palette, option->state & State_HasFocus);
             return;
-        default:
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        default: QProxyStyle::drawPrimitive(element, option, painter, widget);
         }
     }
 
@@ -186,12 +179,10 @@ public:
             const int width = box->text.isEmpty() ? 0 : metrics.horizontalAdvance(box->text) + 2 * kCaptionPadding;
             return visualRect(box->direction, box->rect, QRect(kCaptionIndent, 0, width, metrics.height() + 1));
         }
-        case SC_GroupBoxFrame:
-            return box->rect.adjusted(0, metrics.height() / 2, 0, 0);
+        case SC_GroupBoxFrame: return box->rect.adjusted(0, metrics.height() / 2, 0, 0);
         case SC_GroupBoxContents:
             return box->rect.adjusted(kCaptionIndent, metrics.height(), -kCaptionIndent, -kCaptionIndent);
-        default:
-            return QProxyStyle::subControlRect(control, option, part, widget);
+        default: return QProxyStyle::subControlRect(control, option, part, widget);
         }
     }
 
@@ -223,7 +214,6 @@ public:
 private:
     static constexpr int kCaptionIndent = 6;
     static constexpr int kCaptionPadding = 2;
-
 };
 
 }  // namespace
@@ -256,7 +246,9 @@ QFont DialogFont() {
     return font;
 }
 
-void ApplyDialogLook() { ApplyDialogLook(QString()); }
+void ApplyDialogLook() {
+    ApplyDialogLook(QString());
+}
 
 void ApplyDialogLook(const QString& baseStyle) {
     // Stored uncompressed in the program, so the font database reads them in place.

@@ -68,8 +68,11 @@ frmCalculator::frmCalculator(QWidget* parent)
     ui->setupUi(this);
     setFixedSize(size());
 
-    const std::pair<QWidget*, double> boldFonts[] = {
-        {ui->lblDirections, 12}, {ui->lblPipes, 9.75}, {ui->lblAirFilter, 9.75}, {ui->lblJets, 9.75}, {ui->txtJets, 24}};
+    const std::pair<QWidget*, double> boldFonts[] = {{ui->lblDirections, 12},
+                                                     {ui->lblPipes, 9.75},
+                                                     {ui->lblAirFilter, 9.75},
+                                                     {ui->lblJets, 9.75},
+                                                     {ui->txtJets, 24}};
     for (const auto& [widget, points] : boldFonts) {
         QFont boldFont = font();
         boldFont.setPointSizeF(points);

@@ -119,11 +119,17 @@ private:
 
 }  // namespace
 
-void ArrowsCycle(QButtonGroup* group) { new ArrowsThroughGroup(group); }
+void ArrowsCycle(QButtonGroup* group) {
+    new ArrowsThroughGroup(group);
+}
 
-void PressOnEnter(QPushButton* button) { new EnterPresses(button); }
+void PressOnEnter(QPushButton* button) {
+    new EnterPresses(button);
+}
 
-void EnterAtChecked(QButtonGroup* group) { new TabStopAtChecked(group); }
+void EnterAtChecked(QButtonGroup* group) {
+    new TabStopAtChecked(group);
+}
 
 }  // namespace tunewell
 

@@ -36,7 +36,8 @@ QPixmap LoadPng(const QString& path) {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (const int size : kIconSizes) icon.addPixmap(LoadPng(QStringLiteral(":/assets/icon/tunewell-%1.png").arg(size)));
+    for (const int size : kIconSizes)
+        icon.addPixmap(LoadPng(QStringLiteral(":/assets/icon/tunewell-%1.png").arg(size)));
     return icon;
 }
 

@@ -61,7 +61,9 @@ TEST(CommandLine, ActionsAndErrors) {
         {{"-qwindowtitle", "--version"}, Action::Run},
         // '=' only where Qt reads it: elsewhere Qt would take "-platform=xcb" for an unknown
         // option, and the error names the form Qt reads
-        {{"-platform=offscreen"}, Action::Error, "unknown option '-platform=offscreen': write it as '-platform offscreen'"},
+        {{"-platform=offscreen"},
+         Action::Error,
+         "unknown option '-platform=offscreen': write it as '-platform offscreen'"},
         {{"--display=:77"}, Action::Error, "write it as '--display :77'"},
         {{"-visual=0x21"}, Action::Error, "write it as '-visual 0x21'"},
         {{"-reverse=yes"}, Action::Error, "unknown option '-reverse=yes': Qt's '-reverse' takes no value"},
@@ -149,8 +151,13 @@ TEST(CommandLine, TextsNameTheProgramItsVersionAndQtsOptions) {
         std::vector<const char*> has, hasNot;
     };
     const Usage cases[] = {
-        {"Linux", kLinux, {"  -h, --help       show", "--version", "-display :N", "-platform NAME", "xcb, wayland", "-style"}, {"/?"}},
-        {"Windows", kWindows, {"  -h, --help, /?   show", "--version", "plug-in: windows\n", "-style"},
+        {"Linux",
+         kLinux,
+         {"  -h, --help       show", "--version", "-display :N", "-platform NAME", "xcb, wayland", "-style"},
+         {"/?"}},
+        {"Windows",
+         kWindows,
+         {"  -h, --help, /?   show", "--version", "plug-in: windows\n", "-style"},
          {"-display", "xcb", "wayland", "X display"}},
     };
     for (const Usage& c : cases) {

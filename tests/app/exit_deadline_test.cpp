@@ -17,8 +17,7 @@ using testing::Not;
 
 // A teardown that never finishes, as Qt's stuck one does.
 [[noreturn]] void Hang() {
-    for (;;)
-        std::this_thread::sleep_for(1h);
+    for (;;) std::this_thread::sleep_for(1h);
 }
 
 TEST(ExitDeadline, EndsAStuckTeardownWithTheArmedStatusAndSaysSo) {

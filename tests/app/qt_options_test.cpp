@@ -20,7 +20,9 @@ namespace {
 
 // The one platform a build without xcb has (the Windows build's "windows"), named by its test;
 // elsewhere the entries are tried offscreen, and X11's on xcb.
-const char* SolePlatform() { return std::getenv("TUNEWELL_SOLE_PLATFORM"); }
+const char* SolePlatform() {
+    return std::getenv("TUNEWELL_SOLE_PLATFORM");
+}
 
 // A value each option can take without failing the start.
 std::string ValueFor(std::string_view option) {
@@ -40,8 +42,10 @@ std::vector<std::vector<std::string>> Spellings(const QtOption& option) {
     const std::string value = ValueFor(option.name);
     for (const char* dashes : {"-", "--"}) {
         const std::string name = dashes + std::string(option.name);
-        if (option.takes == QtOption::Takes::Nothing) spellings.push_back({name});
-        else spellings.push_back({name, value});
+        if (option.takes == QtOption::Takes::Nothing)
+            spellings.push_back({name});
+        else
+            spellings.push_back({name, value});
         if (option.takes == QtOption::Takes::ValueOrEquals) spellings.push_back({name + "=" + value});
     }
     return spellings;
@@ -77,7 +81,9 @@ void ExpectOn(const std::string& platform, bool x11Only, bool taken) {
     }
 }
 
-TEST(QtOptionTable, QtTakesEveryCommonEntry) { ExpectOn(SolePlatform() ? SolePlatform() : "offscreen", false, true); }
+TEST(QtOptionTable, QtTakesEveryCommonEntry) {
+    ExpectOn(SolePlatform() ? SolePlatform() : "offscreen", false, true);
+}
 
 // What only xcb reads is marked so, both ways round: the Windows build refuses those entries.
 TEST(QtOptionTable, QtTakesEveryX11EntryOnXcbAndNoneElsewhere) {

@@ -23,8 +23,8 @@ TEST(StartFailureLine, SaysWhatIsMissingFromWhatQtSaid) {
     };
     const Case cases[] = {
         {"xcb, no display named",
-         {"could not connect to display ", "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.",
-          kNoPluginInitialized},
+         {"could not connect to display ",
+          "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.", kNoPluginInitialized},
          {},
          "no X display was named (DISPLAY is unset or empty)"},
         {"xcb, a display that does not answer",
@@ -142,7 +142,8 @@ TEST(FatalCountdown, CountsAsQtDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.value ? c.value : "(unset)"));
         FatalCountdown countdown(c.value);
-        for (std::size_t i = 0; i < c.fatal.size(); ++i) EXPECT_EQ(countdown.CountIsFatal(), c.fatal[i]) << "message " << i + 1;
+        for (std::size_t i = 0; i < c.fatal.size(); ++i)
+            EXPECT_EQ(countdown.CountIsFatal(), c.fatal[i]) << "message " << i + 1;
     }
 }
 

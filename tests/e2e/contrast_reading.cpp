@@ -8,8 +8,8 @@
 // weakest value of each kind; exits 1 when anything stands out less than 3:1, naming it.
 
 #include <QColor>
-#include <QFile>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QMap>
@@ -76,7 +76,8 @@ int main(int argc, char* argv[]) {
     }
     const QRect inside = shot.rect().adjusted(1, 1, -1, -1);  // every edge has a pixel beside it
     for (const QRect& rect : indicators)
-        if (!inside.contains(rect)) return std::fputs("e2e_contrast_reading: an indicator lies off the shot\n", stderr), 2;
+        if (!inside.contains(rect))
+            return std::fputs("e2e_contrast_reading: an indicator lies off the shot\n", stderr), 2;
 
     ContrastReading rings, marks, rims;
     for (auto it = indicators.cbegin(); it != indicators.cend(); ++it) ReadRing(shot, it.key(), it.value(), rings);

@@ -26,8 +26,9 @@ int main(int argc, char* argv[]) {
     QTextStream out(&file);
     out << "[ColorScheme]\n";
     // Every role of each group, in the roles' order, as the tool reads them.
-    const std::pair<const char*, QPalette::ColorGroup> groups[] = {
-        {"active_colors", QPalette::Active}, {"disabled_colors", QPalette::Disabled}, {"inactive_colors", QPalette::Inactive}};
+    const std::pair<const char*, QPalette::ColorGroup> groups[] = {{"active_colors", QPalette::Active},
+                                                                   {"disabled_colors", QPalette::Disabled},
+                                                                   {"inactive_colors", QPalette::Inactive}};
     for (const auto& [key, group] : groups) {
         QStringList colours;
         for (int role = 0; role < QPalette::NColorRoles; ++role)

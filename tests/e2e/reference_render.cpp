@@ -55,8 +55,8 @@ QRect CaptionOf(const QWidget& window, const QCheckBox& box) {
 }
 
 void WritePlace(QTextStream& out, const char* kind, const QString& name, const QRect& rect) {
-    out << kind << ' ' << name << ' ' << rect.x() << ' ' << rect.y() << ' ' << rect.width() << ' '
-        << rect.height() << '\n';
+    out << kind << ' ' << name << ' ' << rect.x() << ' ' << rect.y() << ' ' << rect.width() << ' ' << rect.height()
+        << '\n';
 }
 
 }  // namespace
@@ -95,8 +95,7 @@ int main(int argc, char* argv[]) {
     }
     QTextStream out(&file);
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
-        if (widget->objectName().isEmpty() || !widget->isVisible() || widget->objectName().startsWith(u"qt_"))
-            continue;
+        if (widget->objectName().isEmpty() || !widget->isVisible() || widget->objectName().startsWith(u"qt_")) continue;
         WritePlace(out, "widget", widget->objectName(), InWindow(window, *widget->parentWidget(), widget->geometry()));
     }
     for (const QGroupBox* box : window.findChildren<QGroupBox*>())

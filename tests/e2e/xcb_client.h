@@ -38,9 +38,8 @@ inline std::string RequestClose(xcb_connection_t* connection, xcb_window_t windo
 
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, protocols, XCB_ATOM_ATOM, 0, 64), nullptr));
-    const auto* listed = reply && reply->format == 32
-                             ? static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()))
-                             : nullptr;
+    const auto* listed =
+        reply && reply->format == 32 ? static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get())) : nullptr;
     const auto count = listed ? static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4 : 0;
     if (std::find(listed, listed + count, deleteWindow) == listed + count)
         return "window " + std::to_string(window) + " does not list WM_DELETE_WINDOW in WM_PROTOCOLS";
@@ -52,8 +51,8 @@ inline std::string RequestClose(xcb_connection_t* connection, xcb_window_t windo
     event.type = protocols;
     event.data.data32[0] = deleteWindow;
     event.data.data32[1] = XCB_CURRENT_TIME;
-    const auto cookie = xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                                               reinterpret_cast<const char*>(&event));
+    const auto cookie =
+        xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     if (const Reply<xcb_generic_error_t> error(xcb_request_check(connection, cookie)); error)
         return "sending WM_DELETE_WINDOW failed with X error " + std::to_string(error->error_code);
     return {};

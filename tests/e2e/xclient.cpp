@@ -131,8 +131,7 @@ int WaitWindow(const std::string& title, double seconds) {
                 return hints.size() > index && (hints[0] & flag) ? hints[index] : 0;
             };
             std::printf("%u %d %d %u %u %u %u %u %u\n", window, geometry->x, geometry->y, geometry->width,
-                        geometry->height, hint(5, kMinSize), hint(6, kMinSize), hint(7, kMaxSize),
-                        hint(8, kMaxSize));
+                        geometry->height, hint(5, kMinSize), hint(6, kMinSize), hint(7, kMaxSize), hint(8, kMaxSize));
             return 0;
         }
         if (std::chrono::steady_clock::now() >= deadline) break;
@@ -140,8 +139,8 @@ int WaitWindow(const std::string& title, double seconds) {
     }
     std::string list;
     for (const auto& name : seen) list += "\n  \"" + name + "\"";
-    Fail("no mapped window titled \"" + title + "\" within " + std::to_string(seconds) + " s; mapped top-levels:" +
-         (list.empty() ? std::string(" none") : list));
+    Fail("no mapped window titled \"" + title + "\" within " + std::to_string(seconds) +
+         " s; mapped top-levels:" + (list.empty() ? std::string(" none") : list));
 }
 
 int WaitPainted(xcb_window_t window, double seconds) {
@@ -156,11 +155,11 @@ int WaitPainted(xcb_window_t window, double seconds) {
             x.get(), xcb_translate_coordinates(x.get(), window, x.root(), 0, 0), nullptr));
         if (!geometry || !place) Fail("window " + std::to_string(window) + " is gone");
         // From the root, as a screenshot sees it, rather than from the window's own contents.
-        const Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
-            x.get(),
-            xcb_get_image(x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, x.root(), place->dst_x, place->dst_y, geometry->width,
-                          geometry->height, ~0U),
-            nullptr));
+        const Reply<xcb_get_image_reply_t> image(
+            xcb_get_image_reply(x.get(),
+                                xcb_get_image(x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, x.root(), place->dst_x, place->dst_y,
+                                              geometry->width, geometry->height, ~0U),
+                                nullptr));
         if (image) {
             const std::uint8_t* data = xcb_get_image_data(image.get());
             std::vector<std::uint8_t> pixels(data, data + xcb_get_image_data_length(image.get()));
@@ -212,7 +211,8 @@ int Identity(xcb_window_t window) {
     std::string sizes;
     for (std::size_t at = 0; at + 2 <= icon.size();) {
         const std::size_t pixels = std::size_t{icon[at]} * icon[at + 1];
-        if (pixels == 0 || at + 2 + pixels > icon.size()) Fail("_NET_WM_ICON is malformed at word " + std::to_string(at));
+        if (pixels == 0 || at + 2 + pixels > icon.size())
+            Fail("_NET_WM_ICON is malformed at word " + std::to_string(at));
         sizes += " " + std::to_string(icon[at]) + "x" + std::to_string(icon[at + 1]);
         at += 2 + pixels;
     }

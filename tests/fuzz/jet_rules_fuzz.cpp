@@ -77,7 +77,9 @@ private:
     std::string_view rest_;
 };
 
-std::uint8_t Number(unsigned char byte) noexcept { return static_cast<std::uint8_t>(byte - '0'); }
+std::uint8_t Number(unsigned char byte) noexcept {
+    return static_cast<std::uint8_t>(byte - '0');
+}
 
 // The list texts of a table, made once: the fuzzer asks for them on every input.
 template <class Row, std::size_t N>
@@ -124,7 +126,9 @@ std::string_view PickText(std::uint8_t index, const std::vector<std::string_view
     return pool[index % pool.size()];
 }
 
-char FlipCase(char c) noexcept { return static_cast<char>(c ^ 0x20); }
+char FlipCase(char c) noexcept {
+    return static_cast<char>(c ^ 0x20);
+}
 
 // op % 8: drop, insert c, flip case, trailing space, leading space, truncate, replace by c,
 // case of the whole text (by c's lowest bit). at picks the place.
@@ -132,19 +136,25 @@ void Bend(std::string& text, unsigned char op, std::uint8_t at, char c) {
     const std::size_t inside = text.empty() ? 0 : at % text.size();
     const std::size_t between = at % (text.size() + 1);
     switch (op % 8) {
-        case 0: if (!text.empty()) text.erase(inside, 1); break;
-        case 1: text.insert(between, 1, c); break;
-        case 2: if (!text.empty()) text[inside] = FlipCase(text[inside]); break;
-        case 3: text.push_back(' '); break;
-        case 4: text.insert(0, 1, ' '); break;
-        case 5: text.resize(between); break;
-        case 6: if (!text.empty()) text[inside] = c; break;
-        default:
-            for (char& ch : text) {
-                const bool lower = ch >= 'a' && ch <= 'z', upper = ch >= 'A' && ch <= 'Z';
-                if ((c & 1) != 0 ? upper : lower) ch = FlipCase(ch);
-            }
-            break;
+    case 0:
+        if (!text.empty()) text.erase(inside, 1);
+        break;
+    case 1: text.insert(between, 1, c); break;
+    case 2:
+        if (!text.empty()) text[inside] = FlipCase(text[inside]);
+        break;
+    case 3: text.push_back(' '); break;
+    case 4: text.insert(0, 1, ' '); break;
+    case 5: text.resize(between); break;
+    case 6:
+        if (!text.empty()) text[inside] = c;
+        break;
+    default:
+        for (char& ch : text) {
+            const bool lower = ch >= 'a' && ch <= 'z', upper = ch >= 'A' && ch <= 'Z';
+            if ((c & 1) != 0 ? upper : lower) ch = FlipCase(ch);
+        }
+        break;
     }
 }
 
@@ -175,7 +185,8 @@ std::string ReadText(ByteReader& in, const std::vector<std::string_view>& own) {
         const std::string_view unit = line.Rest();
         constexpr std::size_t kMaxSize = std::size_t{1} << 16;
         std::string text;
-        for (std::size_t i = 0; i < times && text.size() + unit.size() <= kMaxSize && !unit.empty(); ++i) text.append(unit);
+        for (std::size_t i = 0; i < times && text.size() + unit.size() <= kMaxSize && !unit.empty(); ++i)
+            text.append(unit);
         return text;
     }
     return std::string(line.Rest());
@@ -311,10 +322,10 @@ void Check(const FuzzCase& c) {
         At(explained, step.stage) += step.adjustment;
     }
     static constexpr std::array<const char*, JetBreakdown::kMaxSteps> kStageDiffers{
-        "the pipes stage differs from the reference",        "the baffles stage differs from the reference",
-        "the air-filter stage differs from the reference",   "the airbox stage differs from the reference",
-        "the snorkels stage differs from the reference",     "the needles stage differs from the reference",
-        "the pilot-jets stage differs from the reference",   "the needle-shims stage differs from the reference",
+        "the pipes stage differs from the reference",      "the baffles stage differs from the reference",
+        "the air-filter stage differs from the reference", "the airbox stage differs from the reference",
+        "the snorkels stage differs from the reference",   "the needles stage differs from the reference",
+        "the pilot-jets stage differs from the reference", "the needle-shims stage differs from the reference",
         "the elevation stage differs from the reference"};
     for (std::size_t stage = 0; stage < expected.byStage.size(); ++stage)
         Require(explained.byStage[stage] == expected.byStage[stage], kStageDiffers[stage], s, explained.byStage[stage],

@@ -8,13 +8,25 @@ namespace tunewell {
 namespace {
 
 TEST(FormatJetSize, WholeAndHalfValuesWithEitherSeparator) {
-    struct Case { double size; const char* point; const char* comma; };
+    struct Case {
+        double size;
+        const char* point;
+        const char* comma;
+    };
     const Case cases[] = {
-        {120, "120", "120"},   {117, "117", "117"},       {117.5, "117.5", "117,5"},
-        {107, "107", "107"},   {169, "169", "169"},       {155.5, "155.5", "155,5"},
-        {1000, "1000", "1000"}, {0.5, "0.5", "0,5"},      {100, "100", "100"},
+        {120, "120", "120"},
+        {117, "117", "117"},
+        {117.5, "117.5", "117,5"},
+        {107, "107", "107"},
+        {169, "169", "169"},
+        {155.5, "155.5", "155,5"},
+        {1000, "1000", "1000"},
+        {0.5, "0.5", "0,5"},
+        {100, "100", "100"},
         // never the exponent form, however far the size: "1e+06" reads as no jet size
-        {1e6, "1000000", "1000000"}, {2500000.5, "2500000.5", "2500000,5"}, {1e-4, "0.0001", "0,0001"},
+        {1e6, "1000000", "1000000"},
+        {2500000.5, "2500000.5", "2500000,5"},
+        {1e-4, "0.0001", "0,0001"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatJetSize(c.size), c.point);
@@ -31,7 +43,10 @@ TEST(FormatJetSize, SeparatorOfMoreThanOneByte) {
 // Any other value still shows in the shortest fixed form that reads back exactly; a whole
 // number from 2^53 up with all its digits.
 TEST(FormatJetSize, OtherValuesInTheShortestExactFixedForm) {
-    struct Case { double size; const char* point; };
+    struct Case {
+        double size;
+        const char* point;
+    };
     const Case cases[] = {
         {0.1, "0.1"},
         {-2.25, "-2.25"},

@@ -37,9 +37,12 @@ JetSetup WithFilter(std::string filter, bool drilled = false, Snorkels snorkels 
 std::string NameOf(std::string_view text) {
     std::string name;
     for (const char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) name += c;
-        else if (c == '&') name += "_and_";
-        else name += '_';
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            name += c;
+        else if (c == '&')
+            name += "_and_";
+        else
+            name += '_';
     }
     return name.empty() ? "empty" : name;
 }
@@ -69,7 +72,8 @@ TEST(JetRules, VocabularyListsTheChoicesInTheirOrder) {
         return out;
     };
     using V = std::vector<std::string_view>;
-    EXPECT_EQ(captions(ChoicesOf<PipeCondition>()), (V{"Stock", "1 Baffle Drilled", "2 Baffles Drilled", "All Baffles Removed"}));
+    EXPECT_EQ(captions(ChoicesOf<PipeCondition>()),
+              (V{"Stock", "1 Baffle Drilled", "2 Baffles Drilled", "All Baffles Removed"}));
     EXPECT_EQ(captions(ChoicesOf<Snorkels>()), (V{"All In", "Top removed", "All Removed"}));
     EXPECT_EQ(captions(ChoicesOf<Needles>()), (V{"Stock", "TBS", "Thruxton"}));
     EXPECT_EQ(captions(ChoicesOf<PilotJets>()), (V{"42", "45", "48"}));
@@ -129,9 +133,10 @@ INSTANTIATE_TEST_SUITE_P(NearMisses, PipeStage, ::testing::Values(
 // clang-format on
 
 TEST(JetRules, BaffleAdjustmentByCondition) {
-    const std::pair<PipeCondition, double> cases[] = {
-        {PipeCondition::Stock, 0}, {PipeCondition::OneBaffleDrilled, 2},
-        {PipeCondition::TwoBafflesDrilled, 4}, {PipeCondition::AllBafflesRemoved, 8}};
+    const std::pair<PipeCondition, double> cases[] = {{PipeCondition::Stock, 0},
+                                                      {PipeCondition::OneBaffleDrilled, 2},
+                                                      {PipeCondition::TwoBafflesDrilled, 4},
+                                                      {PipeCondition::AllBafflesRemoved, 8}};
     for (const auto& [condition, add] : cases) {
         EXPECT_EQ(CalculateMainJet(WithPipes("Stock", condition)).size, 120 + add);
         EXPECT_EQ(CalculateMainJet(WithPipes("TOR", condition)).size, 124 + add);
@@ -142,12 +147,13 @@ TEST(JetRules, BaffleAdjustmentByCondition) {
 
 struct FilterCase {
     const char* filter;
-    double plain;             // not drilled, snorkels all in
-    double drilledAllRemoved; // drilled, all snorkels removed
+    double plain;              // not drilled, snorkels all in
+    double drilledAllRemoved;  // drilled, all snorkels removed
 };
 
 void PrintTo(const FilterCase& c, std::ostream* out) {
-    *out << '"' << c.filter << "\" gives " << c.plain << ", " << c.drilledAllRemoved << " drilled with all snorkels removed";
+    *out << '"' << c.filter << "\" gives " << c.plain << ", " << c.drilledAllRemoved
+         << " drilled with all snorkels removed";
 }
 
 class FilterStage : public ::testing::TestWithParam<FilterCase> {};
@@ -155,7 +161,8 @@ class FilterStage : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(FilterStage, AddsItsAdjustmentAndAirboxOnlyForTheFirstThree) {
     const FilterCase& c = GetParam();
     EXPECT_EQ(CalculateMainJet(WithFilter(c.filter)), (JetResult{c.plain, false}));
-    EXPECT_EQ(CalculateMainJet(WithFilter(c.filter, true, Snorkels::AllRemoved)), (JetResult{c.drilledAllRemoved, false}));
+    EXPECT_EQ(CalculateMainJet(WithFilter(c.filter, true, Snorkels::AllRemoved)),
+              (JetResult{c.drilledAllRemoved, false}));
 }
 
 // clang-format off
@@ -193,7 +200,13 @@ TEST(JetRules, AirboxAdjustmentByDrillingAndSnorkels) {
 }
 
 TEST(JetRules, LaterStagesApplyWhateverTheTexts) {
-    struct Case { Needles n; PilotJets p; NeedleShims s; Elevation e; double add; };
+    struct Case {
+        Needles n;
+        PilotJets p;
+        NeedleShims s;
+        Elevation e;
+        double add;
+    };
     const Case cases[] = {
         {Needles::Tbs, PilotJets::Size42, NeedleShims::None, Elevation::SeaLevel, -2.5},
         {Needles::Thruxton, PilotJets::Size42, NeedleShims::None, Elevation::SeaLevel, -5},
@@ -266,8 +279,8 @@ TEST(JetRules, BreakdownOfTheFullestSetupHasEveryStage) {
     setup.elevation = Elevation::Above4000;
     const JetBreakdown b = ExplainMainJet(setup);
     ASSERT_EQ(b.stepCount, 7u);  // "Stock" pipes and "Stock Paper" add 0 and are left out
-    const Stage stages[] = {Stage::Baffles, Stage::AirboxDrilled, Stage::Snorkels, Stage::Needles,
-                            Stage::PilotJets, Stage::NeedleShims, Stage::Elevation};
+    const Stage stages[] = {Stage::Baffles,   Stage::AirboxDrilled, Stage::Snorkels, Stage::Needles,
+                            Stage::PilotJets, Stage::NeedleShims,   Stage::Elevation};
     for (std::size_t i = 0; i < std::size(stages); ++i) EXPECT_EQ(b.steps[i].stage, stages[i]);
     EXPECT_EQ(b.steps[1].caption, "Drilled Bottom of Airbox (Non-Vorne/Tull)");
     EXPECT_EQ(b.Total(), 120 + 2 + 5 + 2 - 5 - 1 - 2 - 2);

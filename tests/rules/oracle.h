@@ -31,7 +31,9 @@ double ByIndex(Group value, std::initializer_list<double> adds) noexcept {
     return index < adds.size() ? adds.begin()[index] : 0;
 }
 
-inline double& At(Reference& r, Stage stage) noexcept { return r.byStage[static_cast<std::size_t>(stage)]; }
+inline double& At(Reference& r, Stage stage) noexcept {
+    return r.byStage[static_cast<std::size_t>(stage)];
+}
 
 inline Reference Expected(const JetSetup& s) {
     Reference r;

@@ -1,8 +1,8 @@
 // What a screen reader gets from the window in-process: the text fields' answers to every text
 // query, the radio buttons' names and relations, and the result told after Calculate and Reset.
 
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QKeySequence>
 
@@ -211,7 +211,8 @@ void AccessibilityTest::everyTextFieldReadsWhole() {
         // The cursor is offset -2, and a selection is told as it stands.
         field->setCursorPosition(1);
         int start = -7, end = -7;
-        QCOMPARE(reader->textInterface()->textAtOffset(-2, QAccessible::CharBoundary, &start, &end), QStringLiteral("3"));
+        QCOMPARE(reader->textInterface()->textAtOffset(-2, QAccessible::CharBoundary, &start, &end),
+                 QStringLiteral("3"));
         field->setSelection(1, 3);
         QCOMPARE(reader->textInterface()->selectionCount(), 1);
         reader->textInterface()->selection(0, &start, &end);
@@ -325,8 +326,10 @@ void AccessibilityTest::radioButtonsDoTheActionsTheyList() {
 void AccessibilityTest::newResultIsToldWithoutMovingFocus_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("told");
-    QTest::newRow("Calculate") << "cmdCalculate" << "117.5";
-    QTest::newRow("Reset") << "cmdReset" << "120";
+    QTest::newRow("Calculate") << "cmdCalculate"
+                               << "117.5";
+    QTest::newRow("Reset") << "cmdReset"
+                           << "120";
 }
 
 void AccessibilityTest::newResultIsToldWithoutMovingFocus() {
@@ -359,9 +362,15 @@ void AccessibilityTest::focusChangesTellNoSelection_data() {
     QTest::addColumn<QString>("stop");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("before");  // the stop Tab comes from
-    QTest::newRow("result") << "txtJets" << "120" << "Option1_0";
-    QTest::newRow("pipes") << "cmbPipes" << "Vance" << "cmdReset";
-    QTest::newRow("air filter") << "cmbAF" << "K&N Pods" << "txtJets";
+    QTest::newRow("result") << "txtJets"
+                            << "120"
+                            << "Option1_0";
+    QTest::newRow("pipes") << "cmbPipes"
+                           << "Vance"
+                           << "cmdReset";
+    QTest::newRow("air filter") << "cmbAF"
+                                << "K&N Pods"
+                                << "txtJets";
 }
 
 // The focus selection filter (window/focus_selection_filter.h) keeps the selection of Tab and
@@ -425,17 +434,15 @@ void AccessibilityTest::focusSelectionFilterDropsOnlyWhatFocusChangesSelect() {
     Deliver(QAccessibleEvent(field, QAccessible::Focus));
     Deliver(QAccessibleTextSelectionEvent(field, 0, 2));  // the user's own
     Deliver(QAccessibleTextCursorEvent(field, 2));
-    Deliver(QAccessibleTextSelectionEvent(list, 0, 0));   // a field without the focus
+    Deliver(QAccessibleTextSelectionEvent(list, 0, 0));  // a field without the focus
     Deliver(QAccessibleEvent(list, QAccessible::NameChanged));
     button->setFocus(Qt::TabFocusReason);
     Deliver(QAccessibleTextSelectionEvent(field, 0, 0));  // deselected on leaving
     Deliver(QAccessibleEvent(button, QAccessible::Focus));
 
     const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{
-        {QAccessible::Focus, field},
-        {QAccessible::TextSelectionChanged, field},
-        {QAccessible::TextCaretMoved, field},
-        {QAccessible::NameChanged, list},
+        {QAccessible::Focus, field},          {QAccessible::TextSelectionChanged, field},
+        {QAccessible::TextCaretMoved, field}, {QAccessible::NameChanged, list},
         {QAccessible::Focus, button},
     };
     QCOMPARE(BridgeHeard(), wanted);
@@ -478,8 +485,8 @@ void AccessibilityTest::popupChoiceIsToldOnce() {
     set(other, "Vance", "Vance Hines");  // another list's
     BridgeHeard().clear();
     Deliver(QAccessibleEvent(box, QAccessible::Focus));
-    set(field, "F", "Foam");  // the choice
-    set(field, "Foam", "Foam");  // again, unchanged
+    set(field, "F", "Foam");      // the choice
+    set(field, "Foam", "Foam");   // again, unchanged
     set(field, "Foam", "Foams");  // typed after
     Deliver(QAccessibleTextInsertEvent(field, 5, QStringLiteral("!")));
     set(field, "Foams!", "Pods!!");  // replaced by a text as long: a change all the same

@@ -96,8 +96,10 @@ void BehaviourTest::forcedStockCondition() {
     QFETCH(bool, conditionFirst);
     QFETCH(QString, size);
     const auto choosePipes = [&] {
-        if (typed) TypeInto(pipes(), QString::fromUtf8(kPipeBrands[static_cast<std::size_t>(pipeRow)].text));
-        else QVERIFY(ChooseFromList(pipes(), pipeRow));
+        if (typed)
+            TypeInto(pipes(), QString::fromUtf8(kPipeBrands[static_cast<std::size_t>(pipeRow)].text));
+        else
+            QVERIFY(ChooseFromList(pipes(), pipeRow));
     };
     if (!conditionFirst) choosePipes();
     Click(Option(*window, 1, 3));
@@ -208,7 +210,8 @@ void BehaviourTest::calculateReplacesTypedResult() {
 
 void BehaviourTest::enterAndEscapePressNeitherButton_data() {
     QTest::addColumn<QString>("control");
-    for (const char* name : {"cmbPipes", "cmbAF", "txtJets", "Option2_1", "chkDrilled"}) QTest::newRow(name) << QString::fromLatin1(name);
+    for (const char* name : {"cmbPipes", "cmbAF", "txtJets", "Option2_1", "chkDrilled"})
+        QTest::newRow(name) << QString::fromLatin1(name);
 }
 
 void BehaviourTest::enterAndEscapePressNeitherButton() {
@@ -248,7 +251,8 @@ void BehaviourTest::keysOnAFocusedButton_data() {
     };
     for (const char* button : {"cmdCalculate", "cmdReset"})
         for (const auto& [name, key, modifiers, presses] : keys)
-            QTest::addRow("%s on %s", name, button) << QString::fromLatin1(button) << int(key) << int(modifiers) << presses;
+            QTest::addRow("%s on %s", name, button)
+                << QString::fromLatin1(button) << int(key) << int(modifiers) << presses;
 }
 
 // Each press runs its handler once: Calculate shows the setup's size, Reset clears the groups.
@@ -279,8 +283,13 @@ enum class Before { Reset, PressedOff, PipeEdit, ForcedStock, Nothing };
 // The control Tab (or Backtab) starts from to reach group, with every group at its first
 // button: the focus chain's neighbour outside the group.
 QWidget* NeighbourOf(const QWidget& window, int group, bool backward) {
-    if (!backward) return group == 1 ? Control(window, "cmbPipes") : group == 2 ? Control(window, "chkDrilled") : Option(window, group - 1, 0);
-    return group == 1 ? Control(window, "txtJets") : group == 6 ? Control(window, "cmdCalculate") : Option(window, group + 1, 0);
+    if (!backward)
+        return group == 1   ? Control(window, "cmbPipes")
+               : group == 2 ? Control(window, "chkDrilled")
+                            : Option(window, group - 1, 0);
+    return group == 1   ? Control(window, "txtJets")
+           : group == 6 ? Control(window, "cmdCalculate")
+                        : Option(window, group + 1, 0);
 }
 
 }  // namespace
@@ -295,7 +304,8 @@ void BehaviourTest::tabEntersAGroupAtItsCheckedButton_data() {
         QTest::addRow("group %d, after Reset, Tab", group) << group << Before::Reset << false;
         QTest::addRow("group %d, after Reset, Backtab", group) << group << Before::Reset << true;
         QTest::addRow("group %d, after a press let go elsewhere, Tab", group) << group << Before::PressedOff << false;
-        QTest::addRow("group %d, after a press let go elsewhere, Backtab", group) << group << Before::PressedOff << true;
+        QTest::addRow("group %d, after a press let go elsewhere, Backtab", group)
+            << group << Before::PressedOff << true;
         QTest::addRow("group %d, at start, Backtab", group) << group << Before::Nothing << true;
     }
     QTest::newRow("group 1, after a pipe edit, Tab") << 1 << Before::PipeEdit << false;
@@ -332,8 +342,7 @@ void BehaviourTest::tabEntersAGroupAtItsCheckedButton() {
         QVERIFY(ChooseFromList(pipes(), 8));  // "Staintune"
         Click(calculate());
         break;
-    case Before::Nothing:
-        break;
+    case Before::Nothing: break;
     }
     QCOMPARE(Group(*window, group)->checkedId(), 0);
 
@@ -380,53 +389,62 @@ void BehaviourTest::tooltipExplainsTheResult_data() {
     QTest::addColumn<bool>("drilled");
     QTest::addColumn<QList<int>>("options");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("worked example") << QStringLiteral("TOR") << QStringLiteral("K&N Pods") << false
-        << QList<int>{2, 1, -1, -1, -1, -1}
-        << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 2 Baffles Drilled +4\n"
-                          "Type of Air Filtration: K&N Pods +30\nNeedles: TBS \u22122.5\nTotal 155.5");
-    QTest::newRow("forced stock") << QStringLiteral("Staintune") << QStringLiteral("None at all") << false
-        << QList<int>{3, 2, -1, -1, -1, -1}
-        << QStringLiteral("Base 120\nBrand of Pipes: Staintune +8\nType of Air Filtration: None at all +37\n"
-                          "Needles: Thruxton \u22125\nTotal 160");
+    QTest::newRow("worked example")
+        << QStringLiteral("TOR") << QStringLiteral("K&N Pods") << false << QList<int>{2, 1, -1, -1, -1, -1}
+        << QStringLiteral(
+               "Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 2 Baffles Drilled +4\n"
+               "Type of Air Filtration: K&N Pods +30\nNeedles: TBS \u22122.5\nTotal 155.5");
+    QTest::newRow("forced stock")
+        << QStringLiteral("Staintune") << QStringLiteral("None at all") << false << QList<int>{3, 2, -1, -1, -1, -1}
+        << QStringLiteral(
+               "Base 120\nBrand of Pipes: Staintune +8\nType of Air Filtration: None at all +37\n"
+               "Needles: Thruxton \u22125\nTotal 160");
     // Every stage that can add at once: each line under its own title.
-    QTest::newRow("fullest setup") << QStringLiteral("TOR") << QStringLiteral("Stock Paper") << true
-        << QList<int>{3, 2, 2, 2, 4, 2}
-        << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: All Baffles Removed +8\n"
-                          "Drilled Bottom of Airbox (Non-Vorne/Tull) +5\nSnorkels: All Removed +3\n"
-                          "Needles: Thruxton \u22125\nPilot Jets: 48 \u22122\nNeedle Shims-5mm: Two (2) \u22124\n"
-                          "Average Elevation: 4000+ \u22122\nTotal 127");
+    QTest::newRow("fullest setup")
+        << QStringLiteral("TOR") << QStringLiteral("Stock Paper") << true << QList<int>{3, 2, 2, 2, 4, 2}
+        << QStringLiteral(
+               "Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: All Baffles Removed +8\n"
+               "Drilled Bottom of Airbox (Non-Vorne/Tull) +5\nSnorkels: All Removed +3\n"
+               "Needles: Thruxton \u22125\nPilot Jets: 48 \u22122\nNeedle Shims-5mm: Two (2) \u22124\n"
+               "Average Elevation: 4000+ \u22122\nTotal 127");
     QTest::newRow("nothing adds") << QStringLiteral("Stock") << QStringLiteral("Stock Paper") << false
-        << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120");
+                                  << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120");
 
     // What the rules left out is said where its step would stand.
     const QString noPipes =
         QStringLiteral("Brand of Pipes: none chosen, adds nothing; not counted: Condition of Stock/TOR Pipes");
-    const QString noFilter = QStringLiteral("Type of Air Filtration: none chosen, adds nothing; not counted: "
-                                            "Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels");
+    const QString noFilter = QStringLiteral(
+        "Type of Air Filtration: none chosen, adds nothing; not counted: "
+        "Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels");
     // The lists' empty start, with every dependent choice at the one that adds most.
-    QTest::newRow("nothing chosen") << QString() << QString() << true << QList<int>{3, -1, -1, -1, -1, 2}
-        << QStringList{QStringLiteral("Base 120"), noPipes, noFilter, QStringLiteral("Total 120")}
-               .join(QLatin1Char('\n'));
-    QTest::newRow("a name not in the pipe list") << QStringLiteral("Vance") << QStringLiteral("K&N Pods") << false
-        << QList<int>{3, 1, -1, -1, -1, -1}
-        << QStringLiteral("Base 120\nBrand of Pipes: \u201cVance\u201d is not in the list and adds nothing; "
-                          "not counted: Condition of Stock/TOR Pipes\nType of Air Filtration: K&N Pods +30\n"
-                          "Needles: TBS \u22122.5\nTotal 147.5");
-    QTest::newRow("a one-letter name") << QStringLiteral("T") << QStringLiteral("Stock Paper") << false
-        << QList<int>{-1, -1, -1, -1, -1, -1}
-        << QStringLiteral("Base 120\nBrand of Pipes: \u201cT\u201d is not in the list and adds nothing; "
-                          "not counted: Condition of Stock/TOR Pipes\nTotal 120");
-    QTest::newRow("a near miss of a filter") << QStringLiteral("TOR") << QStringLiteral("stock paper") << true
-        << QList<int>{1, -1, -1, -1, 1, 1}
-        << QStringLiteral("Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 1 Baffle Drilled +2\n"
-                          "Type of Air Filtration: \u201cstock paper\u201d is not in the list and adds nothing; "
-                          "not counted: Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels\n"
-                          "Average Elevation: 1000-2000 \u22120.5\n"
-                          "Total 125.5");
-    QTest::newRow("only the filter chosen") << QString() << QStringLiteral("None at all") << false
-        << QList<int>{-1, -1, -1, -1, -1, -1}
+    QTest::newRow("nothing chosen")
+        << QString() << QString() << true << QList<int>{3, -1, -1, -1, -1, 2}
+        << QStringList{QStringLiteral("Base 120"), noPipes, noFilter, QStringLiteral("Total 120")}.join(
+               QLatin1Char('\n'));
+    QTest::newRow("a name not in the pipe list")
+        << QStringLiteral("Vance") << QStringLiteral("K&N Pods") << false << QList<int>{3, 1, -1, -1, -1, -1}
+        << QStringLiteral(
+               "Base 120\nBrand of Pipes: \u201cVance\u201d is not in the list and adds nothing; "
+               "not counted: Condition of Stock/TOR Pipes\nType of Air Filtration: K&N Pods +30\n"
+               "Needles: TBS \u22122.5\nTotal 147.5");
+    QTest::newRow("a one-letter name")
+        << QStringLiteral("T") << QStringLiteral("Stock Paper") << false << QList<int>{-1, -1, -1, -1, -1, -1}
+        << QStringLiteral(
+               "Base 120\nBrand of Pipes: \u201cT\u201d is not in the list and adds nothing; "
+               "not counted: Condition of Stock/TOR Pipes\nTotal 120");
+    QTest::newRow("a near miss of a filter")
+        << QStringLiteral("TOR") << QStringLiteral("stock paper") << true << QList<int>{1, -1, -1, -1, 1, 1}
+        << QStringLiteral(
+               "Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 1 Baffle Drilled +2\n"
+               "Type of Air Filtration: \u201cstock paper\u201d is not in the list and adds nothing; "
+               "not counted: Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels\n"
+               "Average Elevation: 1000-2000 \u22120.5\n"
+               "Total 125.5");
+    QTest::newRow("only the filter chosen")
+        << QString() << QStringLiteral("None at all") << false << QList<int>{-1, -1, -1, -1, -1, -1}
         << QStringList{QStringLiteral("Base 120"), noPipes, QStringLiteral("Type of Air Filtration: None at all +37"),
-                       QStringLiteral("Total 157")}.join(QLatin1Char('\n'));
+                       QStringLiteral("Total 157")}
+               .join(QLatin1Char('\n'));
 }
 
 void BehaviourTest::tooltipExplainsTheResult() {
@@ -437,8 +455,10 @@ void BehaviourTest::tooltipExplainsTheResult() {
     QFETCH(QString, expected);
     for (const auto& [box, text] : {std::pair{pipes(), pipeText}, std::pair{filter(), filterText}}) {
         if (text.isEmpty()) continue;
-        if (const int row = box->findText(text); row >= 0) QVERIFY(ChooseFromList(box, row));
-        else TypeInto(box, text);
+        if (const int row = box->findText(text); row >= 0)
+            QVERIFY(ChooseFromList(box, row));
+        else
+            TypeInto(box, text);
     }
     if (drilled) Click(Control<QAbstractButton>(*window, "chkDrilled"));
     for (int group = 1; group <= options.size(); ++group)
@@ -515,8 +535,10 @@ void BehaviourTest::aClickAnywhereInABoxAndOnlyThere_data() {
 void BehaviourTest::aClickAnywhereInABoxAndOnlyThere() {
     QFETCH(QString, buttons);
     QList<QAbstractButton*> targets;
-    if (buttons == QStringLiteral("chkDrilled")) targets << Control<QAbstractButton>(*window, "chkDrilled");
-    else targets = Control<QButtonGroup>(*window, buttons.toLatin1().constData())->buttons();
+    if (buttons == QStringLiteral("chkDrilled"))
+        targets << Control<QAbstractButton>(*window, "chkDrilled");
+    else
+        targets = Control<QButtonGroup>(*window, buttons.toLatin1().constData())->buttons();
     const QList<QAbstractButton*> all = window->findChildren<QAbstractButton*>();
     const auto boxOf = [&](const QAbstractButton* b) { return QRect(b->mapTo(window.get(), QPoint(0, 0)), b->size()); };
     const auto ownerAt = [&](QPoint p) {
@@ -542,8 +564,13 @@ void BehaviourTest::aClickAnywhereInABoxAndOnlyThere() {
         for (const QPoint& p : inside + outside) {
             QAbstractButton* owner = ownerAt(p);
             const QString where = QStringLiteral("a click at %1,%2 (%3's box %4,%5 %6x%7)")
-                                      .arg(p.x()).arg(p.y()).arg(target->objectName())
-                                      .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+                                      .arg(p.x())
+                                      .arg(p.y())
+                                      .arg(target->objectName())
+                                      .arg(box.x())
+                                      .arg(box.y())
+                                      .arg(box.width())
+                                      .arg(box.height());
             if (inside.contains(p)) QVERIFY2(owner, qPrintable(where + QStringLiteral(" is in no box")));
             if (owner && owner->group()) {  // make the click's effect visible: another choice first
                 const int id = owner->group()->id(owner);
@@ -575,8 +602,10 @@ void BehaviourTest::closingEndsTheEventLoop_data() {
 
 void BehaviourTest::closingEndsTheEventLoop() {
     QFETCH(bool, beforeTheLoop);
-    if (beforeTheLoop) window->close();
-    else QTimer::singleShot(0, window.get(), [this] { window->close(); });
+    if (beforeTheLoop)
+        window->close();
+    else
+        QTimer::singleShot(0, window.get(), [this] { window->close(); });
     QTimer guard;
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });

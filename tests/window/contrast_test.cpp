@@ -47,10 +47,10 @@ void ContrastTest::knownRatios() {
     for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}}) {
         const double actual = ContrastRatio(first, second);
         QVERIFY2(qAbs(actual - ratio) < 2e-5, qPrintable(QStringLiteral("%1 on %2: %3, not %4")
-                                                              .arg(first, 6, 16, QLatin1Char('0'))
-                                                              .arg(second, 6, 16, QLatin1Char('0'))
-                                                              .arg(actual, 0, 'f', 5)
-                                                              .arg(ratio)));
+                                                             .arg(first, 6, 16, QLatin1Char('0'))
+                                                             .arg(second, 6, 16, QLatin1Char('0'))
+                                                             .arg(actual, 0, 'f', 5)
+                                                             .arg(ratio)));
     }
 }
 

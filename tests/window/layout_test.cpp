@@ -24,7 +24,6 @@
 using namespace tunewell;
 using namespace tunewell::testing;
 
-
 class LayoutTest : public QObject {
     Q_OBJECT
 
@@ -84,7 +83,12 @@ void LayoutTest::controlPlaces_data() {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
 
-    struct Row { const char* name; const char* kind; const char* parent; QRect geometry; };
+    struct Row {
+        const char* name;
+        const char* kind;
+        const char* parent;
+        QRect geometry;
+    };
     const Row rows[] = {
         {"lblDirections", "QLabel", "frmCalculator", {24, 16, 393, 25}},
         {"lblPipes", "QLabel", "frmCalculator", {16, 56, 121, 17}},
@@ -150,9 +154,12 @@ void LayoutTest::captions() {
     for (const auto& [name, text] : texts) QCOMPARE(Control<QLabel>(*window, name)->text(), text);
 
     const std::pair<const char*, QString> titles[] = {
-        {"FraGuts", QStringLiteral("Condition of Stock/TOR Pipes")}, {"fraNeedles", QStringLiteral("Needles")},
-        {"fraPilots", QStringLiteral("Pilot Jets")},                  {"fraShims", QStringLiteral("Needle Shims-5mm")},
-        {"fraElevation", QStringLiteral("Average  Elevation")},       {"frmSnorkels", QStringLiteral("Snorkels")},
+        {"FraGuts", QStringLiteral("Condition of Stock/TOR Pipes")},
+        {"fraNeedles", QStringLiteral("Needles")},
+        {"fraPilots", QStringLiteral("Pilot Jets")},
+        {"fraShims", QStringLiteral("Needle Shims-5mm")},
+        {"fraElevation", QStringLiteral("Average  Elevation")},
+        {"frmSnorkels", QStringLiteral("Snorkels")},
     };
     for (const auto& [name, title] : titles) QCOMPARE(Control<QGroupBox>(*window, name)->title(), title);
 
@@ -180,7 +187,8 @@ void LayoutTest::lists() {
         for (const auto& row : rows) texts << QString::fromUtf8(row.text);
         return texts;
     };
-    const std::pair<const char*, QStringList> boxes[] = {{"cmbPipes", textsOf(kPipeBrands)}, {"cmbAF", textsOf(kAirFilters)}};
+    const std::pair<const char*, QStringList> boxes[] = {{"cmbPipes", textsOf(kPipeBrands)},
+                                                         {"cmbAF", textsOf(kAirFilters)}};
     for (const auto& [name, expected] : boxes) {
         auto* box = Control<QComboBox>(*window, name);
         QStringList actual;
@@ -323,15 +331,19 @@ QStringList ClippedCaptions(const QWidget& window) {
         const QStringList lines = text.split(QLatin1Char('\n'));
         qreal width = 0;
         for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-        const qreal height = static_cast<qreal>(lines.size()) * metrics.height() + static_cast<qreal>(lines.size() - 1) * metrics.leading();
+        const qreal height = static_cast<qreal>(lines.size()) * metrics.height() +
+                             static_cast<qreal>(lines.size() - 1) * metrics.leading();
         if (width > room.width() || height > room.height())
-            fail(widget, QStringLiteral("needs %1x%2, has %3x%4").arg(width).arg(height).arg(room.width()).arg(room.height()));
+            fail(widget,
+                 QStringLiteral("needs %1x%2, has %3x%4").arg(width).arg(height).arg(room.width()).arg(room.height()));
     };
     auto checkInside = [&](const QWidget* widget, const char* part, QRect rect, QRect room) {
         if (!room.contains(rect)) fail(widget, QStringLiteral("%1 falls outside").arg(QLatin1String(part)));
     };
 
-    struct Parts { QStyle::SubElement contents, focus, indicator; };
+    struct Parts {
+        QStyle::SubElement contents, focus, indicator;
+    };
     auto checkButton = [&](const QAbstractButton* button, Parts parts, const QString& shownText) {
         QStyleOptionButton option;
         option.initFrom(button);
@@ -354,7 +366,8 @@ QStringList ClippedCaptions(const QWidget& window) {
     const Parts checkBox{QStyle::SE_CheckBoxContents, QStyle::SE_CheckBoxFocusRect, QStyle::SE_CheckBoxIndicator};
     QStyleOptionButton drilledOption;
     drilledOption.initFrom(drilled);
-    const int textWidth = drilled->style()->subElementRect(QStyle::SE_CheckBoxContents, &drilledOption, drilled).width();
+    const int textWidth =
+        drilled->style()->subElementRect(QStyle::SE_CheckBoxContents, &drilledOption, drilled).width();
     const QString wrapped = WrapAtSpaces(drilled->text(), drilled->fontMetrics(), textWidth);
     if (wrapped != QStringLiteral("Drilled Bottom of Airbox\n(Non-Vorne/Tull)"))
         fail(drilled, QStringLiteral("wraps as \"%1\"").arg(wrapped));
@@ -368,7 +381,8 @@ QStringList ClippedCaptions(const QWidget& window) {
         option.initFrom(frame);
         option.text = frame->title();
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        const QRect label =
+            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
         checkText(frame, frame->title(), label);
         checkInside(frame, "caption", label, frame->rect());
         for (const QWidget* child : frame->findChildren<QWidget*>())
@@ -383,7 +397,8 @@ QStringList ClippedCaptions(const QWidget& window) {
     // The result box must show the widest size the rules can give.
     auto* result = Control<QLineEdit>(window, "txtJets");
     const int frameWidth = result->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    checkText(result, QStringLiteral("155.5"), result->rect().adjusted(frameWidth + 2, frameWidth, -frameWidth - 2, -frameWidth));
+    checkText(result, QStringLiteral("155.5"),
+              result->rect().adjusted(frameWidth + 2, frameWidth, -frameWidth - 2, -frameWidth));
 
     return clipped;
 }
@@ -441,8 +456,10 @@ void LayoutTest::fontsHoldAgainstTheDesktop() {
     QCoreApplication::processEvents();
 
     for (qsizetype i = 0; i < widgets.size(); ++i)
-        QVERIFY2(widgets[i]->font() == before[i], qPrintable(QStringLiteral("%1 (%2) has taken %3").arg(
-            widgets[i]->objectName(), QLatin1String(widgets[i]->metaObject()->className()), widgets[i]->font().toString())));
+        QVERIFY2(widgets[i]->font() == before[i],
+                 qPrintable(QStringLiteral("%1 (%2) has taken %3")
+                                .arg(widgets[i]->objectName(), QLatin1String(widgets[i]->metaObject()->className()),
+                                     widgets[i]->font().toString())));
     const QStringList clipped = ClippedCaptions(*window);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
 }
@@ -465,7 +482,8 @@ void LayoutTest::controlsAreNamedForScreenReaders() {
     QCOMPARE(nameOf(Control(*window, "txtJets")), QStringLiteral("Recommended Main Jet Size"));
 
     // A combo box is named through the label that describes it.
-    const std::pair<const char*, const char*> labelled[] = {{"cmbPipes", "lblPipes"}, {"cmbAF", "lblAirFilter"}, {"txtJets", "lblJets"}};
+    const std::pair<const char*, const char*> labelled[] = {
+        {"cmbPipes", "lblPipes"}, {"cmbAF", "lblAirFilter"}, {"txtJets", "lblJets"}};
     for (const auto& [controlName, labelName] : labelled) {
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Control(*window, controlName));
         QVERIFY(control);

@@ -55,7 +55,9 @@ inline std::vector<Side> Sides(const QRect& r, int skipAcross, int skipDown) {
     };
 }
 
-inline std::vector<Side> MiddleThirds(const QRect& r) { return Sides(r, r.width() / 3, r.height() / 3); }
+inline std::vector<Side> MiddleThirds(const QRect& r) {
+    return Sides(r, r.width() / 3, r.height() / 3);
+}
 
 // Each pixel of the side's edge against the one just outside it (or just inside), weakest first.
 inline std::vector<std::pair<double, std::pair<QRgb, QRgb>>> Pairs(const QImage& shot, const Side& side,

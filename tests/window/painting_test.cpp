@@ -74,7 +74,9 @@ struct Drawn {
     }
 };
 
-QString Describe(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString Describe(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 }  // namespace
 
@@ -118,8 +120,10 @@ void PaintingTest::resultIsCentredInItsBox() {
     const int leftGap = ink.left() - inside.left(), rightGap = inside.right() - ink.right();
     const int topGap = ink.top() - inside.top(), bottomGap = inside.bottom() - ink.bottom();
     const QString where = QStringLiteral("ink %1 in %2").arg(Describe(ink), Describe(inside));
-    QVERIFY2(std::abs(leftGap - rightGap) <= qCeil(2 * drawn.ratio), qPrintable(QStringLiteral("not centred across: ") + where));
-    QVERIFY2(std::abs(topGap - bottomGap) <= qCeil(6 * drawn.ratio), qPrintable(QStringLiteral("not centred down: ") + where));
+    QVERIFY2(std::abs(leftGap - rightGap) <= qCeil(2 * drawn.ratio),
+             qPrintable(QStringLiteral("not centred across: ") + where));
+    QVERIFY2(std::abs(topGap - bottomGap) <= qCeil(6 * drawn.ratio),
+             qPrintable(QStringLiteral("not centred down: ") + where));
 }
 
 void PaintingTest::checkBoxCaptionIsDrawnOnTwoLines() {
@@ -131,10 +135,12 @@ void PaintingTest::checkBoxCaptionIsDrawnOnTwoLines() {
     const QRect area = drawn.device(contents);
     const QColor background = drilled->palette().color(QPalette::Window);
     const auto bands = drawn.inkRows(area, background);
-    QVERIFY2(bands.size() == 2, qPrintable(QStringLiteral("the caption is drawn in %1 band(s) of ink").arg(bands.size())));
+    QVERIFY2(bands.size() == 2,
+             qPrintable(QStringLiteral("the caption is drawn in %1 band(s) of ink").arg(bands.size())));
     const QRect ink = drawn.inkBounds(area, background);
-    QVERIFY2(ink.right() < area.right() && ink.top() > area.top() && ink.bottom() < area.bottom(),
-             qPrintable(QStringLiteral("the caption's ink %1 reaches the edge of %2").arg(Describe(ink), Describe(area))));
+    QVERIFY2(
+        ink.right() < area.right() && ink.top() > area.top() && ink.bottom() < area.bottom(),
+        qPrintable(QStringLiteral("the caption's ink %1 reaches the edge of %2").arg(Describe(ink), Describe(area))));
 }
 
 void PaintingTest::frameCaptionsAreDrawnOnTheirTopLine() {
@@ -145,8 +151,10 @@ void PaintingTest::frameCaptionsAreDrawnOnTheirTopLine() {
         option.initFrom(frame);
         option.text = frame->title();
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
-        const QRect line = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
+        const QRect label =
+            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        const QRect line =
+            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
         const Drawn drawn(frame);
         const QColor background = frame->palette().color(QPalette::Window);
         const QRect ink = drawn.inkBounds(drawn.device(label), background);
@@ -154,8 +162,11 @@ void PaintingTest::frameCaptionsAreDrawnOnTheirTopLine() {
         QVERIFY2(!ink.isNull(), qPrintable(name + QStringLiteral(": no caption drawn in ") + Describe(label)));
         // On the top line: the caption's ink spans the row the frame's top edge is drawn on.
         const int edge = drawn.device(QRect(line.topLeft(), QSize(1, 1))).top();
-        QVERIFY2(ink.top() <= edge && ink.bottom() >= edge,
-                 qPrintable(name + QStringLiteral(": caption ink %1 is off the frame's top line at %2").arg(Describe(ink)).arg(edge)));
+        QVERIFY2(
+            ink.top() <= edge && ink.bottom() >= edge,
+            qPrintable(
+                name +
+                QStringLiteral(": caption ink %1 is off the frame's top line at %2").arg(Describe(ink)).arg(edge)));
         // The line stops for the caption and runs on beside it: on each side with room for it,
         // clear of the rounded corners. A caption as wide as the frame leaves no room at its
         // right, so its left is the side to look at; an empty strip proves nothing.
@@ -168,7 +179,8 @@ void PaintingTest::frameCaptionsAreDrawnOnTheirTopLine() {
             QVERIFY2(!drawn.inkBounds(drawn.device(side), background).isNull(),
                      qPrintable(name + QStringLiteral(": no frame line beside the caption in ") + Describe(side)));
         }
-        QVERIFY2(looked > 0, qPrintable(name + QStringLiteral(": the caption %1 leaves no top line beside it in %2").arg(Describe(label), Describe(line))));
+        QVERIFY2(looked > 0, qPrintable(name + QStringLiteral(": the caption %1 leaves no top line beside it in %2")
+                                                   .arg(Describe(label), Describe(line))));
     }
 }
 
@@ -189,7 +201,8 @@ void PaintingTest::listsShowEveryEntryWithoutScrolling() {
     for (int row = 0; row < combo->count(); ++row) {
         const QRect entry = list->visualRect(list->model()->index(row, 0));
         QVERIFY2(shown.contains(entry), qPrintable(QStringLiteral("entry %1 (%2) is at %3, outside the list's %4")
-                                                       .arg(row).arg(combo->itemText(row), Describe(entry), Describe(shown))));
+                                                       .arg(row)
+                                                       .arg(combo->itemText(row), Describe(entry), Describe(shown))));
     }
     QVERIFY2(list->verticalScrollBar()->maximum() == 0, "the list scrolls");
     QTest::keyClick(list, Qt::Key_Escape);
@@ -215,7 +228,8 @@ void PaintingTest::checkedDotIsPlainToSee() {
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
                 if (checked.ink(x, y, unchecked.image.pixelColor(x, y))) dot |= QRect(x, y, 1, 1);
-        const QString where = QStringLiteral("%1: dot %2 in %3").arg(QString::fromLatin1(name), Describe(dot), Describe(area));
+        const QString where =
+            QStringLiteral("%1: dot %2 in %3").arg(QString::fromLatin1(name), Describe(dot), Describe(area));
         QVERIFY2(!dot.isNull(), qPrintable(where));
         QVERIFY2(dot.width() * 3 >= area.width() && dot.height() * 3 >= area.height(), qPrintable(where));
         QVERIFY2(dot.width() * 3 <= area.width() * 2 && area.contains(dot.adjusted(-1, -1, 1, 1)), qPrintable(where));

@@ -78,7 +78,9 @@ void PaletteTest::palettes() {
     QTest::newRow("derived from a darker one") << QPalette(QColor(0x30, 0x30, 0x30));
 }
 
-void PaletteTest::textStandsOut_data() { palettes(); }
+void PaletteTest::textStandsOut_data() {
+    palettes();
+}
 
 // Each text's room, as the style lays it out, is read from one picture of the whole window:
 // its most common colour is what the text stands on, and enough of its pixels must contrast
@@ -107,7 +109,8 @@ void PaletteTest::textStandsOut() {
         option.initFrom(frame);
         option.text = frame->title();
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        rooms.emplace_back(frame, frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame));
+        rooms.emplace_back(
+            frame, frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame));
     }
     const auto* result = Control<QLineEdit>(window, "txtJets");
     const int frameWidth = result->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
@@ -159,8 +162,8 @@ void PaletteTest::controlsStandOut() {
         QStyleOptionButton option;
         option.initFrom(button);
         const QRect indicator = inWindow(
-            button, button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
-                                                    &option, button));
+            button, button->style()->subElementRect(
+                        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button));
         ReadRing(shot, button->objectName(), indicator, rings);
         if (!radio) ReadSquare(shot, button->objectName(), indicator, rims);
         if (button->isChecked()) {

@@ -21,12 +21,12 @@ constexpr int kActionsPerSeed = 1500;
 
 // Typed key by key, so ASCII only; pasting also brings other scripts.
 const QString kTypedPieces[] = {
-    QStringLiteral("Stock"), QStringLiteral("TOR"), QStringLiteral("Staintune"), QStringLiteral("K&N Pods"),
-    QStringLiteral("None at all"), QStringLiteral("stock"), QStringLiteral(" "), QStringLiteral("x"),
-    QStringLiteral("1"), QStringLiteral("."), QStringLiteral("Thunderbike"),
+    QStringLiteral("Stock"),       QStringLiteral("TOR"),   QStringLiteral("Staintune"),   QStringLiteral("K&N Pods"),
+    QStringLiteral("None at all"), QStringLiteral("stock"), QStringLiteral(" "),           QStringLiteral("x"),
+    QStringLiteral("1"),           QStringLiteral("."),     QStringLiteral("Thunderbike"),
 };
 const QString kPastedPieces[] = {
-    QStringLiteral("Staintune"), QStringLiteral("TOR"), QStringLiteral("\u00e9\u00df \u4e2d\U0001F3CD"),
+    QStringLiteral("Staintune"),   QStringLiteral("TOR"),   QStringLiteral("\u00e9\u00df \u4e2d\U0001F3CD"),
     QStringLiteral("Stock Paper"), QStringLiteral("117,5"), QString(QChar(0)) + QStringLiteral("Bub"),
 };
 
@@ -73,15 +73,23 @@ void RandomUseTest::randomUse_data() {
     for (const unsigned seed : {1u, 2u, 3u, 20261218u}) QTest::newRow(QByteArray::number(seed).constData()) << seed;
 }
 
-JetSetup RandomUseTest::shownSetup() const { return SetupShown(*window); }
+JetSetup RandomUseTest::shownSetup() const {
+    return SetupShown(*window);
+}
 
 QString RandomUseTest::check(const char* action) const {
-    if (ItemsOf(Control<QComboBox>(*window, "cmbPipes")) != pipeItems) return QStringLiteral("pipe list changed after %1").arg(QLatin1String(action));
-    if (ItemsOf(Control<QComboBox>(*window, "cmbAF")) != filterItems) return QStringLiteral("filter list changed after %1").arg(QLatin1String(action));
+    if (ItemsOf(Control<QComboBox>(*window, "cmbPipes")) != pipeItems)
+        return QStringLiteral("pipe list changed after %1").arg(QLatin1String(action));
+    if (ItemsOf(Control<QComboBox>(*window, "cmbAF")) != filterItems)
+        return QStringLiteral("filter list changed after %1").arg(QLatin1String(action));
     for (const QButtonGroup* group : groups) {
         int checked = 0;
         for (const QAbstractButton* button : group->buttons()) checked += button->isChecked() ? 1 : 0;
-        if (checked != 1) return QStringLiteral("%1 has %2 checked after %3").arg(group->objectName()).arg(checked).arg(QLatin1String(action));
+        if (checked != 1)
+            return QStringLiteral("%1 has %2 checked after %3")
+                .arg(group->objectName())
+                .arg(checked)
+                .arg(QLatin1String(action));
     }
     return {};
 }
@@ -126,8 +134,10 @@ void RandomUseTest::randomUse() {
             const JetResult expected = CalculateMainJet(before);
             Click(calculate);
             QVERIFY2(result->text() == QString::fromStdString(FormatJetSize(expected.size)), where(name).constData());
-            if (expected.forceStockCondition) QVERIFY2(groups[0]->checkedId() == 0, where(name).constData());
-            else QVERIFY2(groups[0]->checkedId() == static_cast<int>(before.pipeCondition), where(name).constData());
+            if (expected.forceStockCondition)
+                QVERIFY2(groups[0]->checkedId() == 0, where(name).constData());
+            else
+                QVERIFY2(groups[0]->checkedId() == static_cast<int>(before.pipeCondition), where(name).constData());
             break;
         }
         case 1: {
@@ -171,15 +181,32 @@ void RandomUseTest::randomUse() {
             QWidget* editor = editors[pick(3)];
             const int condition = groups[0]->checkedId();
             const QString resultBefore = result->text();
-            const QString textBefore = editor == result ? result->text() : static_cast<QComboBox*>(editor)->currentText();
+            const QString textBefore =
+                editor == result ? result->text() : static_cast<QComboBox*>(editor)->currentText();
             switch (pick(4)) {
-            case 0: name = "type"; TypeInto(editor, kTypedPieces[pick(static_cast<int>(std::size(kTypedPieces)))]); break;
-            case 1: name = "backspace"; editor->setFocus(Qt::TabFocusReason); QTest::keyClick(editor, Qt::Key_End); QTest::keyClick(editor, Qt::Key_Backspace); break;
-            case 2: name = "paste"; Paste(editor, kPastedPieces[pick(static_cast<int>(std::size(kPastedPieces)))]); break;
-            default: name = "cut"; Cut(editor); break;
+            case 0:
+                name = "type";
+                TypeInto(editor, kTypedPieces[pick(static_cast<int>(std::size(kTypedPieces)))]);
+                break;
+            case 1:
+                name = "backspace";
+                editor->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(editor, Qt::Key_End);
+                QTest::keyClick(editor, Qt::Key_Backspace);
+                break;
+            case 2:
+                name = "paste";
+                Paste(editor, kPastedPieces[pick(static_cast<int>(std::size(kPastedPieces)))]);
+                break;
+            default:
+                name = "cut";
+                Cut(editor);
+                break;
             }
-            const QString textAfter = editor == result ? result->text() : static_cast<QComboBox*>(editor)->currentText();
-            if (editor == pipes && textAfter != textBefore) QVERIFY2(groups[0]->checkedId() == 0, where(name).constData());
+            const QString textAfter =
+                editor == result ? result->text() : static_cast<QComboBox*>(editor)->currentText();
+            if (editor == pipes && textAfter != textBefore)
+                QVERIFY2(groups[0]->checkedId() == 0, where(name).constData());
             if (editor != pipes) QVERIFY2(groups[0]->checkedId() == condition, where(name).constData());
             if (editor != result) QVERIFY2(result->text() == resultBefore, where(name).constData());
             break;
@@ -187,7 +214,8 @@ void RandomUseTest::randomUse() {
         default: {
             name = "enter or escape";
             QWidget* target = anyControl[pick(static_cast<int>(std::size(anyControl)))];
-            if (target == calculate || target == reset) target = result;  // on a button, Enter is not pressing it either, but keep it simple
+            if (target == calculate || target == reset)
+                target = result;  // on a button, Enter is not pressing it either, but keep it simple
             const QString resultBefore = result->text();
             QList<int> checkedBefore;
             for (const QButtonGroup* group : groups) checkedBefore << group->checkedId();
@@ -201,7 +229,8 @@ void RandomUseTest::randomUse() {
         }
         }
         const QString broken = check(name);
-        QVERIFY2(broken.isEmpty(), QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(broken).toLocal8Bit().constData());
+        QVERIFY2(broken.isEmpty(),
+                 QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(broken).toLocal8Bit().constData());
     }
     window.reset();
 }

@@ -3,8 +3,8 @@
 // A user at the keyboard and mouse: every action goes through real input events to the
 // widgets, never through the window's slots.
 
-#include <QAbstractItemView>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>

@@ -38,8 +38,9 @@ inline QButtonGroup* Group(const QWidget& window, int number) {
 
 // The vocabulary's choices of the form's option group number (1 to 6: Option1 ... Option6).
 inline std::span<const Choice> ChoicesOfGroup(int number) {
-    const std::span<const Choice> groups[] = {ChoicesOf<PipeCondition>(), ChoicesOf<Needles>(), ChoicesOf<PilotJets>(),
-                                              ChoicesOf<NeedleShims>(), ChoicesOf<Elevation>(), ChoicesOf<Snorkels>()};
+    const std::span<const Choice> groups[] = {ChoicesOf<PipeCondition>(), ChoicesOf<Needles>(),
+                                              ChoicesOf<PilotJets>(),     ChoicesOf<NeedleShims>(),
+                                              ChoicesOf<Elevation>(),     ChoicesOf<Snorkels>()};
     return groups[number - 1];
 }
 
@@ -79,12 +80,13 @@ inline QString Describe(const JetSetup& setup) {
 }
 
 // QCOMPARE that, when it fails, also says which setup the window held.
-#define TUNEWELL_COMPARE_IN(window, actual, expected)                                                          \
-    do {                                                                                                       \
-        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__)) {                      \
-            qInfo("the window's setup: %s", qPrintable(tunewell::testing::Describe(tunewell::testing::SetupShown(window)))); \
-            return;                                                                                            \
-        }                                                                                                      \
+#define TUNEWELL_COMPARE_IN(window, actual, expected)                                              \
+    do {                                                                                           \
+        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__)) {          \
+            qInfo("the window's setup: %s",                                                        \
+                  qPrintable(tunewell::testing::Describe(tunewell::testing::SetupShown(window)))); \
+            return;                                                                                \
+        }                                                                                          \
     } while (false)
 
 // Makes any Qt warning a failure of the running test function; call it from init(), since
@@ -93,7 +95,8 @@ inline QString Describe(const JetSetup& setup) {
 // fault of the window and are dropped instead.
 inline void FailOnWarnings() {
     static QtMessageHandler qtTest = nullptr;
-    static const QtMessageHandler dropping = [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    static const QtMessageHandler dropping = [](QtMsgType type, const QMessageLogContext& context,
+                                                const QString& text) {
         if (type == QtWarningMsg && (text == QLatin1String("This plugin does not support raise()") ||
                                      text == QLatin1String("This plugin does not support grabbing the keyboard")))
             return;
