@@ -8,8 +8,7 @@ trap 'echo "FAIL: shell_rules.sh line $LINENO: '"'"'$BASH_COMMAND'"'"' failed" >
 root=$1
 cd "$root"
 
-# tests/windows keeps its own Wine test library, still to be brought under these rules.
-mapfile -t files < <(find scripts tests -path tests/windows -prune -o -type f \
+mapfile -t files < <(find scripts tests -type f \
     \( -name '*.sh' -o -path 'scripts/*' \) -print | grep -v '^scripts/packages/' | sort)
 [ "${#files[@]}" -gt 10 ] || { echo "FAIL: found only ${#files[@]} shell files under $root" >&2; exit 1; }
 
@@ -35,9 +34,13 @@ for file in "${files[@]}"; do
     grep -qx 'set -Eeuo pipefail' "$file" || problem "$file" "has no line 'set -Eeuo pipefail'"
     trapped=false
     has_err_trap "$file" && trapped=true
+    # A library's own libraries count too (the Wine tests' library sources the e2e one).
     for library in $(sourced "$file"); do
         [ -f "$library" ] || { problem "$file" "sources $library, which is not there"; continue; }
         has_err_trap "$library" && trapped=true
+        for inner in $(sourced "$library"); do
+            [ -f "$inner" ] && has_err_trap "$inner" && trapped=true
+        done
     done
     "$trapped" || problem "$file" "has no ERR trap, nor does a library it sources"
 done

@@ -3,7 +3,7 @@
 # and a start that fails or a command line refused says so in one message box, without Qt's
 # advice to reinstall.
 #   command_line.sh CASE TUNEWELL_EXE WINE_SH VERSION
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine_test.sh"
 
 [ $# -eq 4 ] || { echo "usage: $0 CASE TUNEWELL_EXE WINE_SH VERSION" >&2; exit 2; }

@@ -15,7 +15,7 @@
 #   downgrade   over a later 2.04.0003: refused silently and on No, done on Yes
 #   dpi-192     at 200 %: the wizard laid out twice as large, with its pictures
 #   installer.sh CASE INSTALLER EARLIER LATER WINE_SH VERSION
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine_test.sh"
 
 [ $# -eq 6 ] || { echo "usage: $0 CASE INSTALLER EARLIER LATER WINE_SH VERSION" >&2; exit 2; }

@@ -4,7 +4,7 @@
 # with the mouse and the keyboard, reads the result box through the clipboard after each
 # Calculate and Reset, then closes the window with Alt+F4 and wants exit status 0.
 #   program.sh CASE TUNEWELL_EXE WINE_SH
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine_test.sh"
 
 [ $# -eq 3 ] || { echo "usage: $0 CASE TUNEWELL_EXE WINE_SH" >&2; exit 2; }

@@ -3,7 +3,8 @@
 # the icon and the version, each edited in turn in a small program built like tunewell.exe
 # (resources/), and each edit seen in the rebuilt exe, read as Windows reads it.
 #   resources.sh SOURCE_DIR TOOLCHAIN PYTHON
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: '"'"'$BASH_COMMAND'"'"' failed" >&2' ERR
 source_dir=$1 toolchain=$2 python=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 scratch=$(mktemp -d)

@@ -11,10 +11,11 @@
 # The exit status is the program's. A new prefix is copied from a template made once, in the
 # user's cache folder, for this Wine and these settings: making one takes Wine about 10 s.
 # Wine hands the program no Unix QT_* variable, but WINEQT_X as QT_X: they are renamed here.
-set -euo pipefail
+set -Eeuo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/xvfb.sh"
+trap 'report_unexpected_failure $LINENO' ERR
 # How long a STATE_DIR's wineserver waits for the next program before it ends, and the rest with it.
 linger=30
 
@@ -115,11 +116,9 @@ if [ "${1-}" = --stop ]; then
     supervisor="$(cat "$state/supervisor.pid" 2>/dev/null || true)"
     [ -n "$supervisor" ] || exit 0
     wineserver -k 2>/dev/null || true
-    for ((tick = 0; tick < 400; tick++)); do
-        kill -0 "$supervisor" 2>/dev/null || exit 0
-        sleep 0.05
-    done
-    die "the prefix in $state was not removed within 20 s"
+    supervisor_gone() { ! kill -0 "$supervisor" 2>/dev/null; }
+    wait_until 20 supervisor_gone || die "the prefix in $state was not removed within 20 s"
+    exit 0
 fi
 
 # The supervisor of a STATE_DIR runs in a session of its own, apart from the test that started
@@ -157,12 +156,13 @@ if [ -z "$supervisor" ] || ! kill -0 "$supervisor" 2>/dev/null; then
     echo "$supervisor" >"$state/supervisor.pid"
 fi
 # Also when an earlier caller started the supervisor and gave up waiting.
-for ((tick = 0; tick < 1200; tick++)); do
-    [ -f "$state/display" ] && break
-    kill -0 "$supervisor" 2>/dev/null || { cat "$state/supervisor.log" >&2; die "the Wine prefix could not be made"; }
-    sleep 0.05
-done
-[ -f "$state/display" ] || die "the Wine prefix was not ready within 60 s"
+ready=0
+wait_until --while "$supervisor" 60 test -f "$state/display" || ready=$?
+case "$ready" in
+    0) ;;
+    2) cat "$state/supervisor.log" >&2; die "the Wine prefix could not be made" ;;
+    *) die "the Wine prefix was not ready within 60 s" ;;
+esac
 export DISPLAY="$(cat "$state/display")"
 flock -s 9
 exec 8>&-

@@ -3,7 +3,8 @@
 # where Qt's source comes from, and a read-me, every text in Windows' line ends; the source
 # archive the read-me names lies beside it.
 #   zip.sh ZIP FOLDER
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: '"'"'$BASH_COMMAND'"'"' failed" >&2' ERR
 zip=$1 folder=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 scratch=$(mktemp -d)
