@@ -49,7 +49,7 @@ failed-start | refused-option | refused-file)
     app=$!
     e2e_pids+=("$app")
     box=
-    found_box() { box=$(DISPLAY="$display" xdotool search --name '^Tunewell$' 2>/dev/null | head -n 1 || true); [ -n "$box" ]; }
+    found_box() { box=$(DISPLAY="$display" xdotool search --onlyvisible --name '^Tunewell$' 2>/dev/null | head -n 1 || true); [ -n "$box" ]; }
     status=0
     wait_until --while "$app" 30 found_box || status=$?
     [ "$status" -ne 2 ] || e2e_fail "ended without a message box: $(cat "$e2e_work/err.log")"
