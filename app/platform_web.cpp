@@ -12,8 +12,7 @@
 #include <emscripten/val.h>
 
 // In a browser there is no console to attach to, no command line and no other platform: the
-// web plug-in is built into the program. What the program writes to stderr reaches the page,
-// which shows a failed start itself.
+// web plug-in is built into the program.
 
 namespace tunewell {
 namespace {
