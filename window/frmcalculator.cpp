@@ -62,10 +62,10 @@ frmCalculator::frmCalculator(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::frmCalculator>()),
-      form_({QLocale::system().decimalPoint().toStdString(), [this](std::string_view name) {
-                 // A pasted essay would fill the screen; the start of it tells which text was meant.
-                 return fontMetrics().elidedText(FromUtf8(name), Qt::ElideRight, 200).toStdString();
-             }}) {
+      calculatorForm({QLocale::system().decimalPoint().toStdString(), [this](std::string_view name) {
+                          // A pasted essay would fill the screen; the start of it tells which text was meant.
+                          return fontMetrics().elidedText(FromUtf8(name), Qt::ElideRight, 200).toStdString();
+                      }}) {
     // The window's own, not the application's: qt6ct and other platform themes set the
     // application font after the window is up, and the fixed layout has room for this one only.
     setFont(DialogFont());
@@ -126,10 +126,10 @@ void frmCalculator::bindControls() {
     // checking a button reaches the form all the same.
     for (const auto& [buttons, group] : groups())
         connect(buttons, &QButtonGroup::idToggled, this, [this, group = group](int id, bool checked) {
-            if (checked && id >= 0) forward(form_.choose(group, static_cast<std::size_t>(id)));
+            if (checked && id >= 0) forward(calculatorForm.choose(group, static_cast<std::size_t>(id)));
         });
     connect(ui->chkDrilled, &QAbstractButton::toggled, this,
-            [this](bool drilled) { forward(form_.setDrilled(drilled)); });
+            [this](bool drilled) { forward(calculatorForm.setDrilled(drilled)); });
 
     // textEdited, unlike the combo's own signals, fires for the user's edits only: not for a
     // choice from the list, nor for text the program sets. Those come as textChanged alone,
@@ -138,26 +138,26 @@ void frmCalculator::bindControls() {
     QLineEdit* pipes = ui->cmbPipes->lineEdit();
     QLineEdit* filter = ui->cmbAF->lineEdit();
     connect(pipes, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward(form_.editPipes(text.toStdString())); });
+            [this](const QString& text) { forward(calculatorForm.editPipes(text.toStdString())); });
     connect(pipes, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (std::string typed = text.toStdString(); typed != form_.setup().pipes)
-            forward(form_.setPipesText(std::move(typed)));
+        if (std::string typed = text.toStdString(); typed != calculatorForm.setup().pipes)
+            forward(calculatorForm.setPipesText(std::move(typed)));
     });
     connect(ui->cmbPipes, &QComboBox::activated, this, [this](int entry) {
-        if (entry >= 0) forward(form_.choosePipes(static_cast<std::size_t>(entry)));
+        if (entry >= 0) forward(calculatorForm.choosePipes(static_cast<std::size_t>(entry)));
     });
     connect(filter, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (std::string typed = text.toStdString(); typed != form_.setup().airFilter)
-            forward(form_.editAirFilter(std::move(typed)));
+        if (std::string typed = text.toStdString(); typed != calculatorForm.setup().airFilter)
+            forward(calculatorForm.editAirFilter(std::move(typed)));
     });
     connect(ui->cmbAF, &QComboBox::activated, this, [this](int entry) {
-        if (entry >= 0) forward(form_.chooseAirFilter(static_cast<std::size_t>(entry)));
+        if (entry >= 0) forward(calculatorForm.chooseAirFilter(static_cast<std::size_t>(entry)));
     });
     connect(ui->txtJets, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward(form_.editResult(text.toStdString())); });
+            [this](const QString& text) { forward(calculatorForm.editResult(text.toStdString())); });
 
-    connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { forward(form_.calculate()); });
-    connect(ui->cmdReset, &QPushButton::clicked, this, [this] { forward(form_.reset()); });
+    connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { forward(calculatorForm.calculate()); });
+    connect(ui->cmdReset, &QPushButton::clicked, this, [this] { forward(calculatorForm.reset()); });
 }
 
 std::array<std::pair<QButtonGroup*, FormGroup>, 6> frmCalculator::groups() const {
@@ -191,14 +191,15 @@ void frmCalculator::forward(const FormOutcome& outcome) {
 // Writes only what differs, so that a control the user is in keeps its cursor and selection
 // and a reader hears no change that is none.
 void frmCalculator::showForm() {
-    if (const QString result = FromUtf8(form_.result()); ui->txtJets->text() != result) ui->txtJets->setText(result);
-    if (const QString breakdown = FromUtf8(form_.breakdownText()); ui->txtJets->toolTip() != breakdown)
+    if (const QString result = FromUtf8(calculatorForm.result()); ui->txtJets->text() != result)
+        ui->txtJets->setText(result);
+    if (const QString breakdown = FromUtf8(calculatorForm.breakdownText()); ui->txtJets->toolTip() != breakdown)
         ui->txtJets->setToolTip(breakdown);
     for (const auto& [buttons, group] : groups())
-        if (const int id = static_cast<int>(form_.choice(group)); buttons->checkedId() != id)
+        if (const int id = static_cast<int>(calculatorForm.choice(group)); buttons->checkedId() != id)
             buttons->button(id)->setChecked(true);
-    if (ui->chkDrilled->isChecked() != form_.setup().airboxDrilled)
-        ui->chkDrilled->setChecked(form_.setup().airboxDrilled);
+    if (ui->chkDrilled->isChecked() != calculatorForm.setup().airboxDrilled)
+        ui->chkDrilled->setChecked(calculatorForm.setup().airboxDrilled);
 }
 
 void frmCalculator::unload() {

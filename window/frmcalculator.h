@@ -37,7 +37,7 @@ public:
     // What the controls show, read from them; the form's setup is what counts, and the two
     // are kept equal.
     tunewell::JetSetup readSetup() const;
-    const tunewell::CalculatorForm& form() const noexcept { return form_; }
+    const tunewell::CalculatorForm& form() const noexcept { return calculatorForm; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,6 +50,6 @@ private:
     void unload();
 
     std::unique_ptr<Ui::frmCalculator> ui;
-    tunewell::CalculatorForm form_;
+    tunewell::CalculatorForm calculatorForm;
     tunewell::Announcer* announcer;  // a child: the window owns it
 };
