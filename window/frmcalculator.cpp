@@ -133,8 +133,8 @@ void frmCalculator::bindControls() {
 
     // textEdited, unlike the combo's own signals, fires for the user's edits only: not for a
     // choice from the list, nor for text the program sets. Those come as textChanged alone,
-    // which keeps the form's text equal to the box's whatever put it there. The filter's text
-    // selects nothing, so each change of it is an edit.
+    // which keeps the form's text equal to the box's whatever put it there. The filter's and
+    // the result's text select nothing, so each change of them is an edit.
     QLineEdit* pipes = ui->cmbPipes->lineEdit();
     QLineEdit* filter = ui->cmbAF->lineEdit();
     connect(pipes, &QLineEdit::textEdited, this,
@@ -153,8 +153,10 @@ void frmCalculator::bindControls() {
     connect(ui->cmbAF, &QComboBox::activated, this, [this](int entry) {
         if (entry >= 0) forward(calculatorForm.chooseAirFilter(static_cast<std::size_t>(entry)));
     });
-    connect(ui->txtJets, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward(calculatorForm.editResult(text.toStdString())); });
+    connect(ui->txtJets, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (std::string typed = text.toStdString(); typed != calculatorForm.result())
+            forward(calculatorForm.editResult(std::move(typed)));
+    });
 
     connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { forward(calculatorForm.calculate()); });
     connect(ui->cmdReset, &QPushButton::clicked, this, [this] { forward(calculatorForm.reset()); });

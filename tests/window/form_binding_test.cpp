@@ -90,6 +90,9 @@ void FormBindingTest::controlsSetByTheProgramReachTheForm() {
     QCOMPARE(window->form().setup().pipes, std::string("K\xc3\xa4se & Co"));
     QCOMPARE(window->form().setup(), window->readSetup());
 
+    Control<QLineEdit>(*window, "txtJets")->setText(QStringLiteral("999"));
+    QCOMPARE(window->form().result(), std::string("999"));
+
     Click(Control<QAbstractButton>(*window, "cmdCalculate"));
     QCOMPARE(Result(*window), QStringLiteral("145.5"));  // 120 +30 -2.5 -2; the name adds nothing
     QCOMPARE(Control<QLineEdit>(*window, "txtJets")->toolTip(), QString::fromStdString(window->form().breakdownText()));
