@@ -69,6 +69,23 @@ report_unexpected_failure() {
     echo "$script_name: stopped: '$BASH_COMMAND' failed (line $1 of ${file#"$project_root/"})" >&2
 }
 
+# with_lock FILE WHAT COMMAND [ARGUMENT...]: runs COMMAND while holding FILE's lock (flock),
+# so that two runs sharing a cache folder never build into it at once: one that finds the
+# lock held says that it waits for WHAT, and waits for as long as that takes. COMMAND runs in
+# this shell, under set -e; the lock goes with the run, however it ends.
+with_lock() {
+    local file=$1 what=$2 fd
+    shift 2
+    mkdir -p "$(dirname "$file")"
+    exec {fd}>"$file" || die "cannot open the lock file $file"
+    if ! flock -n "$fd"; then
+        echo "$script_name: waiting for another run, $what (it holds $file)"
+        flock "$fd" || die "cannot take the lock $file"
+    fi
+    "$@"
+    exec {fd}>&-
+}
+
 # Whether process PID has ended (or is a zombie).
 process_ended() { ! process_alive "$1"; }
 
