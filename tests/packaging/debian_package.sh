@@ -32,7 +32,8 @@ make_package() {
 # package's.
 run_lintian() {
     local out
-    out="$(lintian --pedantic --display-experimental --show-overrides --fail-on none "$deb" 2>&1)" ||
+    # Its ELF cache (mldbm-elf-*) would stay in the temporary folder: it goes with the scratch.
+    out="$(TMPDIR="$scratch" lintian --pedantic --display-experimental --show-overrides --fail-on none "$deb" 2>&1)" ||
         { echo "$out" >&2; fail "lintian failed"; }
     echo "$out"
     if grep -E '^[EW]: ' <<<"$out"; then

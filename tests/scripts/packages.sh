@@ -144,6 +144,19 @@ env -i PATH="$stubs:$tools" HOME="$scratch" STUB_UID=0 STUB_MISSING="" CI=true \
 [ "$code" -eq 1 ] || failed "exit status $code, not 1"
 grep -qF "tests skipped in the default build with CI=true: e2e.wayland.sway" "$scratch/out" ||
     failed "it does not name the skipped test"
+
+# What a test leaves in its temporary folder fails the run and is named; the run's own folder
+# goes, and the tests get a runtime folder when the session has none.
+stub ctest 'mkdir "$TMPDIR/wine-left" && [ -d "$XDG_RUNTIME_DIR" ] && echo "100% tests passed, 0 tests failed out of 1"'
+name="a test leaves a folder in TMPDIR"
+mkdir "$scratch/tmp-run"
+code=0
+env -i PATH="$stubs:$tools" HOME="$scratch" STUB_UID=0 STUB_MISSING="" TMPDIR="$scratch/tmp-run" \
+    bash "$root/scripts/test" </dev/null >"$scratch/out" 2>&1 || code=$?
+[ "$code" -eq 1 ] || failed "exit status $code, not 1"
+grep -qF "tests of the default build left these in the temporary folder: wine-left" "$scratch/out" ||
+    failed "it does not name what was left"
+[ -z "$(ls -A "$scratch/tmp-run")" ] || failed "the run's own folder is left: $(ls -A "$scratch/tmp-run")"
 stub ctest 'echo "100% tests passed, 0 tests failed out of 1"'
 
 # Arguments a script refuses before it installs or builds anything, each with what it wants.
