@@ -33,8 +33,9 @@ std::string NoScreenLine(std::string_view platform);
 std::string WithoutReinstallAdvice(std::string message);
 
 // Which of Qt's messages (true) follow our line: all but Qt's closing summary, "no Qt platform
-// plugin could be initialized" with the plug-ins it has, when every plug-in Qt tried was found
-// and failed for a reason our line names; the summary then only suggests a missing one.
+// plugin could be initialized" with the plug-ins it has, when every plug-in Qt tried was there
+// (and so failed for another reason, which our line names where Qt said it): the summary then
+// only suggests a missing one.
 std::vector<bool> ShownAfterTheLine(std::span<const std::string> qtMessages);
 
 // Which of Qt's warnings (or criticals) end the program, as Qt 6.4 decides it: with
