@@ -112,7 +112,7 @@ press() {
     said=$heard
     e2e_log "$key: $(paste -sd '|' <<<"$said")"
     for once in "$@"; do
-        times=$(grep -oF -- "$once" <<<"$said" | wc -l)
+        times=$({ grep -oF -- "$once" <<<"$said" || true; } | wc -l)
         [ "$times" -eq 1 ] || e2e_fail "after $key Orca said '$once' $times times: $(paste -sd '|' <<<"$said")"
     done
     last_said=$said
