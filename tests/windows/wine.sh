@@ -23,8 +23,10 @@ export WINEARCH=win64 WINEDEBUG=-all
 # No prompts for Wine's .NET and browser engines, which nothing here uses.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# Windows draws text with ClearType by default; Wine's default is no smoothing at all.
+# Windows draws text with ClearType by default; Wine's default is no smoothing at all. Wine 8
+# calls itself Windows 7, which Tunewell does not support: it stands in for Windows 10 here.
 settings=(
+    'HKCU\Software\Wine|Version|REG_SZ|win10'
     'HKCU\Control Panel\Desktop|FontSmoothing|REG_SZ|2'
     'HKCU\Control Panel\Desktop|FontSmoothingType|REG_DWORD|2'
     'HKCU\Control Panel\Desktop|FontSmoothingOrientation|REG_DWORD|1'
