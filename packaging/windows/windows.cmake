@@ -10,7 +10,9 @@ set_target_properties(tunewell PROPERTIES WIN32_EXECUTABLE ON)
 # it is; what it does not call is dropped (Qt is built with a section per function).
 # The link map says which libraries the exe carries: tests/windows/notices.py holds the
 # licenses shipped against it.
-target_link_options(tunewell PRIVATE -static -Wl,--gc-sections "-Wl,-Map=${PROJECT_BINARY_DIR}/tunewell.map")
+# Stripped as it is linked, not by CPack: strip would stamp each package's copy with the time it
+# ran, so that the zip's exe and the installer's would differ.
+target_link_options(tunewell PRIVATE -static -s -Wl,--gc-sections "-Wl,-Map=${PROJECT_BINARY_DIR}/tunewell.map")
 
 # Uninstall.exe, which runs NSIS's uninstaller and waits for it (uninstall.c says why). Only the
 # installer carries it, so it is not installed with the rest.
@@ -135,7 +137,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TUNEWELL_SUMMARY}")
 set(CPACK_PACKAGE_FILE_NAME "tunewell-${PROJECT_VERSION}-windows-x64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${PROJECT_NAME}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${PROJECT_NAME}")
-set(CPACK_STRIP_FILES ON)
 
 # The installer is our own script (NSIS.template.in beside this file): CPack's own runs the old
 # uninstaller before installing, which a running copy turns into a broken install, and it has

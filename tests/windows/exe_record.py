@@ -123,12 +123,17 @@ class Icon(unittest.TestCase):
             listing = subprocess.run(["icotool", "-l", ico], check=True, capture_output=True, text=True).stdout
         entries = [dict(re.findall(r"--([a-z-]+)=(\d+)", line)) for line in listing.splitlines()]
         sizes = sorted(int(entry["width"]) for entry in entries)
-        self.assertEqual(sizes, [16, 32, 48, 256])
+        # Every size Explorer, the taskbar and the Start menu show at 100 to 250 %.
+        self.assertEqual(sizes, [16, 20, 24, 32, 40, 48, 64, 256])
         for entry in entries:
             self.assertEqual(entry["width"], entry["height"])
-            if int(entry["width"]) <= 32:
+            # 16 and 32 are pixel art drawn in the 16 VGA colours, crisp at every depth; the
+            # sizes between are drawn from the drawing, in true colour with alpha.
+            if entry["width"] in ("16", "32"):
                 self.assertEqual((entry["bit-depth"], entry.get("palette-size")), ("4", "16"),
-                                 f"the {entry['width']} px image is not the 16-colour one")
+                                 f"the {entry['width']} px image is not the pixel art")
+            else:
+                self.assertIn(entry["bit-depth"], ("8", "32"), f"the {entry['width']} px image is not true colour")
 
 
 if __name__ == "__main__":
