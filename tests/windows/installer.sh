@@ -372,6 +372,10 @@ folder)
     keys space Return
     wizard_ends 0
     expect_installed AllUsers "$version" "$drive_c/Tools/Paged"
+    # Over that install, /D= elsewhere is refused, not ignored.
+    snapshot >"$e2e_work/installed"
+    silently 2 "$e2e_work/setup.exe" "/D=C:\\Tools\\Elsewhere"
+    same_as "$e2e_work/installed" "a /D= away from the installed folder changed the install"
     uninstall_silently AllUsers "" "$drive_c/Tools/Paged"
     same_as "$e2e_work/empty" "left after the uninstalls"
     ;;

@@ -19,7 +19,8 @@ trap 'report_unexpected_failure $LINENO' ERR
 # How long a STATE_DIR's wineserver waits for the next program before it ends, and the rest with it.
 linger=30
 
-export WINEARCH=win64 WINEDEBUG=-all
+# TUNEWELL_WINEDEBUG: Wine's own traces, for a test that reads them (+file: the files opened).
+export WINEARCH=win64 WINEDEBUG=${TUNEWELL_WINEDEBUG:--all}
 # No prompts for Wine's .NET and browser engines, which nothing here uses.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
