@@ -348,6 +348,8 @@ downgrade)
     start_wizard "$e2e_work/setup.exe"
     keys Return Return
     answer_box "the question whether to replace the newer version" y
+    # Back and Next again: asked once (a second box would take Return as its No and quit).
+    keys alt+b Return
     keys Return
     finish_page
     keys space Return
