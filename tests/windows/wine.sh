@@ -19,12 +19,15 @@ trap 'report_unexpected_failure $LINENO' ERR
 # How long a STATE_DIR's wineserver waits for the next program before it ends, and the rest with it.
 linger=30
 
-export WINEARCH=win64 WINEDEBUG=-all
+# TUNEWELL_WINEDEBUG: Wine's own traces, for a test that reads them (+file: the files opened).
+export WINEARCH=win64 WINEDEBUG=${TUNEWELL_WINEDEBUG:--all}
 # No prompts for Wine's .NET and browser engines, which nothing here uses.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# Windows draws text with ClearType by default; Wine's default is no smoothing at all.
+# Windows draws text with ClearType by default; Wine's default is no smoothing at all. Wine 8
+# calls itself Windows 7, which Tunewell does not support: it stands in for Windows 10 here.
 settings=(
+    'HKCU\Software\Wine|Version|REG_SZ|win10'
     'HKCU\Control Panel\Desktop|FontSmoothing|REG_SZ|2'
     'HKCU\Control Panel\Desktop|FontSmoothingType|REG_DWORD|2'
     'HKCU\Control Panel\Desktop|FontSmoothingOrientation|REG_DWORD|1'
