@@ -3,6 +3,7 @@
 # the release date rather than the time it was linked: two builds of one source make one exe.
 #   reproducible.sh BUILD_DIR EXE RELEASE_EPOCH PYTHON
 set -Eeuo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: '"'"'$BASH_COMMAND'"'"' failed" >&2' ERR
 build=$1 exe=$2 epoch=$3 python=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -17,7 +18,7 @@ command=$(sed -E "s|-Wl,-Map=[^ ]+|-Wl,-Map=$scratch/map|; s|-Wl,--out-implib,[^
 # A second later, so that a stamp of the time would differ.
 wait_a_second() { [ "$(date +%s)" -gt "$1" ]; }
 now=$(stat -c %Y "$exe")
-until wait_a_second "$now"; do sleep 0.1; done
+wait_until 5 wait_a_second "$now" || fail "the clock did not pass $(date -u -d "@$now")"
 (cd "$build" && eval "$command") || fail "linking again failed"
 cmp "$exe" "$scratch/$name" || fail "$name linked again differs"
 stamp=$("$python" -c 'import pefile, sys; print(pefile.PE(sys.argv[1], fast_load=True).FILE_HEADER.TimeDateStamp)' "$exe")
