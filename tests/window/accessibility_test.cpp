@@ -94,6 +94,8 @@ private slots:
     void focusSelectionFilterDropsOnlyWhatFocusChangesSelect();
     void handlerInstalledLaterHearsEveryEvent();
     void popupChoiceIsToldOnce();
+    void editAfterPopupLeftUnchosenIsTold_data();
+    void editAfterPopupLeftUnchosenIsTold();
     void listsReadByTheirLabel();
 
 private:
@@ -494,6 +496,32 @@ void AccessibilityTest::popupChoiceIsToldOnce() {
     using A = QAccessible;
     const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{
         {A::Focus, box}, {A::TextUpdated, field}, {A::TextInserted, field}, {A::TextUpdated, field}};
+    QCOMPARE(BridgeHeard(), wanted);
+}
+
+void AccessibilityTest::editAfterPopupLeftUnchosenIsTold_data() {
+    QTest::addColumn<bool>("sameEntry");  // chosen again, or closed with Escape
+    QTest::newRow("Escape") << false;
+    QTest::newRow("the entry already shown") << true;
+}
+
+// Closed with nothing chosen, the popup sets no new text; the user's next edit, which comes
+// once Qt is back in its event loop, is told.
+void AccessibilityTest::editAfterPopupLeftUnchosenIsTold() {
+    QFETCH(bool, sameEntry);
+    auto* box = Control<QComboBox>(*window, "cmbAF");
+    QLineEdit* field = box->lineEdit();
+    Deliver(QAccessibleEvent(box, QAccessible::Focus));
+    Deliver(QAccessibleEvent(box->view(), QAccessible::Focus));
+    Deliver(QAccessibleEvent(box, QAccessible::Focus));
+    if (sameEntry) Deliver(QAccessibleTextUpdateEvent(field, 0, QStringLiteral("Foam"), QStringLiteral("Foam")));
+    QCoreApplication::processEvents();
+    BridgeHeard().clear();
+    Deliver(QAccessibleTextRemoveEvent(field, 3, QStringLiteral("m")));  // Backspace
+    Deliver(QAccessibleTextInsertEvent(field, 3, QStringLiteral("x")));
+
+    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{{QAccessible::TextRemoved, field},
+                                                                      {QAccessible::TextInserted, field}};
     QCOMPARE(BridgeHeard(), wanted);
 }
 
