@@ -5,8 +5,10 @@
 #include <QAccessible>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QSignalSpy>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -83,6 +85,7 @@ private slots:
     void textQueries_data();
     void textQueries();
     void everyTextFieldReadsWhole();
+    void textsFromAReaderAreTheUsersEdits();
     void charactersStandWhereTheyAreDrawn();
     void radioButtonsReadByTheirOwnCaption();
     void radioButtonsReachWholeBoxes();
@@ -228,6 +231,41 @@ void AccessibilityTest::everyTextFieldReadsWhole() {
         QCOMPARE(reader->textInterface()->text(3, 1), QString());  // a range backwards is none
     }
     QVERIFY(!face(result())->state().readOnly);
+}
+
+// A reader's or a dictation tool's text is the user's: typed "TOR" that way selects "Stock" as
+// typing does, where Qt's interface set it as the program does.
+void AccessibilityTest::textsFromAReaderAreTheUsersEdits() {
+    using Edit = std::function<void(QAccessibleInterface*)>;
+    struct Row {
+        const char* name;
+        Edit edit;
+        const char* wanted;
+        int condition;  // the pipe condition checked after
+    };
+    const Row rows[] = {
+        {"set as the value", [](auto* f) { f->setText(QAccessible::Value, QStringLiteral("TOR")); }, "TOR", 0},
+        {"inserted", [](auto* f) { f->editableTextInterface()->insertText(5, QStringLiteral(" Hines")); },
+         "Vance Hines", 0},
+        {"deleted", [](auto* f) { f->editableTextInterface()->deleteText(0, 5); }, "", 0},
+        {"replaced", [](auto* f) { f->editableTextInterface()->replaceText(1, 5, QStringLiteral("ox")); }, "Vox", 0},
+        {"outside the text", [](auto* f) { f->editableTextInterface()->replaceText(3, 9, QStringLiteral("x")); },
+         "Vance", 2},
+    };
+    auto* pipes = Control<QComboBox>(*window, "cmbPipes");
+    for (const Row& row : rows) {
+        pipes->setEditText(QStringLiteral("Vance"));
+        Click(Option(*window, 1, 2));
+        QSignalSpy edited(pipes->lineEdit(), &QLineEdit::textEdited);
+        row.edit(face(pipes->lineEdit()));
+        QVERIFY2(pipes->currentText() == QLatin1String(row.wanted), row.name);
+        QVERIFY2(Group(*window, 1)->checkedId() == row.condition, row.name);
+        QVERIFY2(edited.count() == (row.condition == 0 ? 1 : 0), row.name);
+    }
+    // Undone as a typed edit is.
+    face(pipes->lineEdit())->setText(QAccessible::Value, QStringLiteral("TOR"));
+    pipes->lineEdit()->undo();
+    QCOMPARE(pipes->currentText(), QStringLiteral("Vance"));
 }
 
 void AccessibilityTest::charactersStandWhereTheyAreDrawn() {
