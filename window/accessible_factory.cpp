@@ -1,5 +1,6 @@
 #include "window/accessible_factory.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include "window/accessible_combo_box.h"
 #include "window/accessible_line_edit.h"
 #include "window/accessible_option_button.h"
+#include "window/accessible_popup_list.h"
 #include "window/announcer.h"
 #include "window/focus_selection_filter.h"
 #include "window/frmcalculator.h"
@@ -31,6 +33,7 @@ QAccessibleInterface* AccessibleFor(const QMetaObject& windowClass, QObject* obj
     if (object->metaObject() == &windowClass) return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new AccessibleLineEdit(edit);
     if (auto* box = qobject_cast<QComboBox*>(object)) return new AccessibleComboBox(box);
+    if (ListBoxOfPopup(object)) return new AccessiblePopupList(static_cast<QAbstractItemView*>(object));
     if (auto* button = qobject_cast<QRadioButton*>(object))
         return new AccessibleOptionButton(button, QAccessible::RadioButton);
     if (auto* box = qobject_cast<QCheckBox*>(object)) return new AccessibleOptionButton(box, QAccessible::CheckBox);
@@ -45,6 +48,7 @@ void InstallAccessibility() {
         QAccessible::installFactory(CalculatorFactory);
         InstallFocusSelectionFilter();
         InstallPopupChoiceFilter();
+        InstallPopupFocusFilter();
         return true;
     }();
     Q_UNUSED(installed);

@@ -16,6 +16,7 @@
 #include "user.h"
 #include "window/accessible_factory.h"
 #include "window/accessible_line_edit.h"
+#include "window/accessible_popup_list.h"
 #include "window/announcer.h"
 #include "window/update_forwarding.h"
 #include "window_fixture.h"
@@ -45,8 +46,14 @@ std::vector<std::pair<QAccessible::Event, QObject*>>& BridgeHeard() {
     static std::vector<std::pair<QAccessible::Event, QObject*>> heard;
     return heard;
 }
+// And of each focus event, the child it names (-1: the object itself).
+std::vector<int>& BridgeFocusChildren() {
+    static std::vector<int> children;
+    return children;
+}
 void Bridge(QAccessibleEvent* event) {
     BridgeHeard().emplace_back(event->type(), event->object());
+    if (event->type() == QAccessible::Focus) BridgeFocusChildren().push_back(event->child());
 }
 
 // A handler installed after the window's, as Qt's autotests and other tools install one: it
@@ -100,6 +107,7 @@ private slots:
     void editAfterPopupLeftUnchosenIsTold_data();
     void editAfterPopupLeftUnchosenIsTold();
     void listsReadByTheirLabel();
+    void openListReadByItsEntries();
 
 private:
     QAccessibleInterface* face(QWidget* widget) const { return QAccessible::queryAccessibleInterface(widget); }
@@ -608,6 +616,60 @@ void AccessibilityTest::listsReadByTheirLabel() {
         QVERIFY(box->view()->isVisible());
         actions->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(!box->view()->isVisible());
+    }
+}
+
+// Qt's open list took the focus from its highlighted entry and called itself focused with it;
+// Orca then said the list and not the entry, and found no focused child but the list.
+void AccessibilityTest::openListReadByItsEntries() {
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    for (const char* name : {"cmbPipes", "cmbAF"}) {
+        auto* box = Control<QComboBox>(*window, name);
+        box->setCurrentIndex(2);
+        box->setFocus(Qt::TabFocusReason);
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QVERIFY(QTest::qWaitFor([view] { return view->isVisible() && view->hasFocus(); }));
+        QAccessibleInterface* list = face(view);
+        QVERIFY2(dynamic_cast<AccessiblePopupList*>(list), name);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->parent()->object(), box);
+        QCOMPARE(face(box)->child(0), list);
+        QCOMPARE(list->childCount(), box->count());
+        for (int row = 0; row < box->count(); ++row) {
+            QAccessibleInterface* entry = list->child(row);
+            QCOMPARE(entry->role(), QAccessible::ListItem);
+            QCOMPARE(entry->text(QAccessible::Name), box->itemText(row));
+            QCOMPARE(entry->parent(), list);
+            QCOMPARE(list->indexOfChild(entry), row);
+            QCOMPARE(entry->state().focused, row == 2);
+            QVERIFY(!entry->state().invisible);
+            const QPoint middle = entry->rect().center();
+            QCOMPARE(list->childAt(middle.x(), middle.y()), entry);
+        }
+        QCOMPARE(list->child(box->count()), nullptr);
+        // The entry holds the focus, not the list, so a reader looking for the focused
+        // object inside the list finds the entry.
+        QCOMPARE(list->focusChild(), list->child(2));
+        QVERIFY(!list->state().focused);
+
+        // Reported as the focus where Qt reports the list, and once where Qt reported it first.
+        BridgeHeard().clear();
+        BridgeFocusChildren().clear();
+        Deliver(QAccessibleEvent(view, QAccessible::Focus));
+        QAccessibleEvent moved(view, QAccessible::Focus);  // the arrows moved the highlight
+        moved.setChild(3);
+        Deliver(std::move(moved));
+        view->setCurrentIndex(view->model()->index(3, 0));
+        Deliver(QAccessibleEvent(view, QAccessible::Focus));
+        QCOMPARE(BridgeFocusChildren(), (std::vector<int>{2, 3}));
+
+        // Pressed, an entry is chosen as Return chooses it.
+        list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(QTest::qWaitFor([view] { return !view->isVisible(); }));
+        QCOMPARE(box->currentIndex(), 1);
+        QCOMPARE(box->currentText(), box->itemText(1));
+        QVERIFY(list->child(1)->state().invisible);
     }
 }
 
