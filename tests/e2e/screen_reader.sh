@@ -8,6 +8,8 @@
 #   CASE tab-round  each stop once round, spoken once; the result after Calculate and Reset
 #        keyboard   Enter on a focused button and the radio groups after Reset
 #        review     where-am-I and flat review in the lists, and an entry chosen from an open list
+#        open-list  an open list's highlighted entry and the arrows in it, nothing Orca finds amiss
+#                   in its log, and an edit after the list is left unchosen
 #        orca-ends  Orca killed at a random moment of its start: the test must fail, naming Orca
 #                   and its status (ctest wants that line)
 set -Eeuo pipefail
@@ -260,6 +262,31 @@ review)
     type_keys V a n c e
     press KP_Enter '^Vance\.$' "Brand of Pipes" Vance
     not_said 120
+    ;;
+open-list)
+    # The entry highlighted is said as the list opens, and each the arrows move to; Qt's list
+    # took the focus from it, and Orca said only "List with 11 items.".
+    press Tab '^Reset push button' Reset
+    press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    press alt+Down '^Stock\.$' Stock
+    press Down '^TOR\.$' TOR
+    press Up '^Stock\.$' Stock
+    press Escape '^Brand of Pipes editable combo box' "Brand of Pipes"
+    # Left with nothing chosen, the list hid the next edit; Backspace says what it deleted.
+    type_keys V a n c e
+    press alt+Down '^Stock\.$' Stock
+    press Escape '^Vance\.$' Vance
+    press BackSpace '^e$'
+    press Tab '^Condition of Stock/TOR Pipes panel'
+    press Tab "^120 selected\\.\$" "$result"
+    press Tab '^Type of Air Filtration editable combo box' "Type of Air Filtration"
+    press alt+Down '^Stock Paper\.$' "Stock Paper"
+    press Down '^UNI Single Filter\.$' "UNI Single Filter"
+    press Up '^Stock Paper\.$' "Stock Paper"
+    press Escape '^Type of Air Filtration editable combo box' "Type of Air Filtration"
+    # Orca found the list its own focused child, and looked for a selection it lacks.
+    ! grep -E "focused child of \[list|\[list[^]]*\] does not implement" "$speech_log" >&2 ||
+        e2e_fail "Orca's log finds the open list amiss (above)"
     ;;
 *) e2e_fail "unknown case '$case_name'" ;;
 esac
