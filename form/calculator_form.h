@@ -6,19 +6,28 @@
 // Calculate, Reset, the typed pipe text and the breakdown behave alike on the desktop and on
 // the page, and are tested once, without a widget.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "rules/jet_rules.h"
+#include "rules/vocabulary.h"
 
 namespace tunewell {
 
 // The option groups in the form's order: Option1 to Option6.
 enum class FormGroup : std::uint8_t { PipeCondition, Needles, PilotJets, NeedleShims, Elevation, Snorkels };
+inline constexpr std::array<FormGroup, 6> kFormGroups{FormGroup::PipeCondition, FormGroup::Needles,
+                                                      FormGroup::PilotJets,     FormGroup::NeedleShims,
+                                                      FormGroup::Elevation,     FormGroup::Snorkels};
+
+// The group's choices, by index (the rules' vocabulary).
+std::span<const Choice> GroupChoices(FormGroup group) noexcept;
 
 struct FormOptions {
     std::string decimalSeparator = ".";  // the user's regional one, which the view knows
@@ -37,7 +46,13 @@ struct BreakdownLine {
 struct FormOutcome {
     bool resultChanged = false;    // the result box holds a new text
     bool conditionForced = false;  // the form set the pipe condition back to "Stock"
-    std::string announcement;      // what a screen reader is to be told now; empty: nothing
+    // What a screen reader is to be told now; empty: nothing. Calculate tells the result, then
+    // each list whose text was not counted (a name not in the list always; an empty list only
+    // when it left out a choice that would have added something, since a list left empty is
+    // no news at every Calculate), then the pipe condition if it was set back to "Stock".
+    // Reset tells the result. An edit of the pipe text tells the condition set back to
+    // "Stock" when it was another, so once rather than at each keystroke.
+    std::string announcement;
 };
 
 class CalculatorForm {
@@ -49,7 +64,7 @@ public:
     std::size_t choice(FormGroup group) const noexcept;
     const std::string& result() const noexcept { return result_; }
     // The breakdown of the result shown: the base, each step and each list not counted in the
-    // order of the stages, then the total (no total when nothing was added).
+    // order of the stages, then the total (no total when the base is all there is).
     const std::vector<BreakdownLine>& breakdown() const noexcept { return breakdown_; }
     std::string breakdownText() const;  // the lines, one a line
 
@@ -58,6 +73,9 @@ public:
     FormOutcome setDrilled(bool drilled);
     FormOutcome editPipes(std::string text);     // typed, deleted or pasted: selects "Stock"
     FormOutcome choosePipes(std::size_t entry);  // an entry of kPipeBrands, from the list
+    // A pipe text put there otherwise than by the user's edit (by the program, say): nothing
+    // else changes, as for a choice from the list.
+    FormOutcome setPipesText(std::string text);
     FormOutcome editAirFilter(std::string text);
     FormOutcome chooseAirFilter(std::size_t entry);  // an entry of kAirFilters
     FormOutcome editResult(std::string text);
@@ -65,6 +83,13 @@ public:
     FormOutcome reset();
 
 private:
+    bool selectStockCondition();  // whether it was another
+    bool showBase();              // whether the result's text changed
+    bool show(const JetBreakdown& breakdown);
+    std::string notCountedLine(const JetNotCounted& list) const;
+    static std::string stockSetLine();
+    std::string format(double size) const;
+
     FormOptions options_;
     JetSetup setup_;
     std::string result_;
