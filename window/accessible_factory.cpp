@@ -38,6 +38,9 @@ QAccessibleInterface* AccessibleFor(const QMetaObject& windowClass, QObject* obj
         return new AccessibleOptionButton(button, QAccessible::RadioButton);
     if (auto* box = qobject_cast<QCheckBox*>(object)) return new AccessibleOptionButton(box, QAccessible::CheckBox);
     if (qobject_cast<Announcer*>(object)) return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (auto* announcer = qobject_cast<Announcer*>(widget->parentWidget());
+        announcer && announcer->messageText() == widget)
+        return new QAccessibleWidget(widget, QAccessible::StaticText);
     return nullptr;
 }
 

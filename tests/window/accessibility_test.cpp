@@ -71,6 +71,17 @@ void Later(QAccessibleEvent* event) {
     if (LaterFound()) LaterFound()(event);
 }
 
+// What a notification tells, as Orca reads it: the text inside it, a label, whole; with no
+// description, which Orca would speak after the text again. Empty for anything else.
+QString Told(QAccessibleInterface* notification) {
+    if (notification->childCount() != 1 || !notification->text(QAccessible::Description).isEmpty()) return {};
+    QAccessibleInterface* text = notification->child(0);
+    if (text->role() != QAccessible::StaticText || text->state().invisible != notification->state().invisible ||
+        !text->relations().isEmpty())
+        return {};
+    return text->text(QAccessible::Name);
+}
+
 // What Qt does with an event while a screen reader listens: hands it to the handler installed
 // now. The offscreen platform never listens, so Qt itself hands on nothing.
 void Deliver(QAccessibleEvent&& event) {
@@ -397,7 +408,7 @@ void AccessibilityTest::newResultIsToldWithoutMovingFocus() {
     QAccessibleInterface* reader = face(announcer);
     QCOMPARE(reader->role(), QAccessible::Notification);
     QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Recommended Main Jet Size"));
-    QTEST(reader->text(QAccessible::Description), "told");
+    QTEST(Told(reader), "told");
     // Readers tell a notification when it shows: once a press, after the result is set.
     QCOMPARE(counter.shown, 1);
     QCOMPARE(QApplication::focusWidget(), pressed);
@@ -442,7 +453,12 @@ void AccessibilityTest::whatTheResultHidesIsToldWithIt() {
     if (pipeRow >= 0) QVERIFY(ChooseFromList(pipes, pipeRow));
     if (calculate) Click(Control<QAbstractButton>(*window, "cmdCalculate"));
     QTEST(counter.shown, "tellings");
-    if (counter.shown > 0) QTEST(face(announcer)->text(QAccessible::Description), "told");
+    if (counter.shown == 0) return;
+    QTEST(Told(face(announcer)), "told");
+    // A result is told by the result box's caption; a change typed, by none, as it says what
+    // it is about itself.
+    QCOMPARE(face(announcer)->text(QAccessible::Name),
+             calculate ? QStringLiteral("Recommended Main Jet Size") : QString());
 }
 
 void AccessibilityTest::focusChangesTellNoSelection_data() {
