@@ -15,6 +15,7 @@
 #include "window/announcer.h"
 #include "window/focus_selection_filter.h"
 #include "window/frmcalculator.h"
+#include "window/list_field_filter.h"
 #include "window/popup_choice_filter.h"
 
 namespace tunewell {
@@ -49,6 +50,7 @@ void InstallAccessibility() {
     // handler installed after it.
     static const bool installed = [] {
         QAccessible::installFactory(CalculatorFactory);
+        InstallListFieldFilter();
         InstallFocusSelectionFilter();
         InstallPopupChoiceFilter();
         InstallPopupFocusFilter();

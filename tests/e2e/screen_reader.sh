@@ -296,6 +296,9 @@ told)
     press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
     type_keys S t a i n t u n e
     press Tab '^Condition of Stock/TOR Pipes panel'
+    # The list's field and the list were two objects to Orca, each with its own selection:
+    # typing over the text Tab selected said "Text unselected.", here or at the next key.
+    not_said unselected
     press Down '^1 Baffle Drilled'
     press Down '^2 Baffles Drilled'
     press shift+Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
@@ -319,6 +322,7 @@ told)
     typed_from=$(spoken_count)
     press T '^Condition of Stock/TOR Pipes set to Stock\.$' "set to Stock"
     brailled "Condition of Stock/TOR Pipes set to Stock."
+    not_said unselected
     [ "$(grep -c "SPEECH OUTPUT: 'T '" "$speech_log" || true)" -gt "$echoes" ] || e2e_fail "Orca did not echo the T typed"
     type_keys O R
     press KP_Enter '^TOR\.$' "Brand of Pipes"

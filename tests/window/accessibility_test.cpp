@@ -51,9 +51,45 @@ std::vector<int>& BridgeFocusChildren() {
     static std::vector<int> children;
     return children;
 }
+// And of each text event, what it tells: "position:removed-inserted @cursor" for a change,
+// "start-end @cursor" for a selection, "@cursor" for the caret.
+QStringList& BridgeTexts() {
+    static QStringList texts;
+    return texts;
+}
 void Bridge(QAccessibleEvent* event) {
     BridgeHeard().emplace_back(event->type(), event->object());
     if (event->type() == QAccessible::Focus) BridgeFocusChildren().push_back(event->child());
+    const auto cursor = [](const QAccessibleTextCursorEvent& e) {
+        return QStringLiteral(" @%1").arg(e.cursorPosition());
+    };
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto& e = static_cast<const QAccessibleTextInsertEvent&>(*event);
+        BridgeTexts() << QStringLiteral("%1:-%2").arg(e.changePosition()).arg(e.textInserted()) + cursor(e);
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto& e = static_cast<const QAccessibleTextRemoveEvent&>(*event);
+        BridgeTexts() << QStringLiteral("%1:%2-").arg(e.changePosition()).arg(e.textRemoved()) + cursor(e);
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        const auto& e = static_cast<const QAccessibleTextUpdateEvent&>(*event);
+        BridgeTexts() << QStringLiteral("%1:%2-%3").arg(e.changePosition()).arg(e.textRemoved(), e.textInserted()) +
+                             cursor(e);
+        break;
+    }
+    case QAccessible::TextCaretMoved:
+        BridgeTexts() << cursor(static_cast<const QAccessibleTextCursorEvent&>(*event)).trimmed();
+        break;
+    case QAccessible::TextSelectionChanged: {
+        const auto& e = static_cast<const QAccessibleTextSelectionEvent&>(*event);
+        BridgeTexts() << QStringLiteral("%1-%2").arg(e.selectionStart()).arg(e.selectionEnd()) + cursor(e);
+        break;
+    }
+    default: break;
+    }
 }
 
 // A handler installed after the window's, as Qt's autotests and other tools install one: it
@@ -119,6 +155,7 @@ private slots:
     void popupChoiceIsToldOnce();
     void editAfterPopupLeftUnchosenIsTold_data();
     void editAfterPopupLeftUnchosenIsTold();
+    void listTextIsTheListsOwn();
     void listsReadByTheirLabel();
     void openListReadByItsEntries();
 
@@ -595,8 +632,9 @@ void AccessibilityTest::popupChoiceIsToldOnce() {
     set(field, "Foams!", "Pods!!");  // replaced by a text as long: a change all the same
 
     using A = QAccessible;
+    // As the list box's own (window/list_field_filter.h).
     const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{
-        {A::Focus, box}, {A::TextUpdated, field}, {A::TextInserted, field}, {A::TextUpdated, field}};
+        {A::Focus, box}, {A::TextUpdated, box}, {A::TextInserted, box}, {A::TextUpdated, box}};
     QCOMPARE(BridgeHeard(), wanted);
 }
 
@@ -621,9 +659,41 @@ void AccessibilityTest::editAfterPopupLeftUnchosenIsTold() {
     Deliver(QAccessibleTextRemoveEvent(field, 3, QStringLiteral("m")));  // Backspace
     Deliver(QAccessibleTextInsertEvent(field, 3, QStringLiteral("x")));
 
-    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{{QAccessible::TextRemoved, field},
-                                                                      {QAccessible::TextInserted, field}};
+    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{{QAccessible::TextRemoved, box},
+                                                                      {QAccessible::TextInserted, box}};
     QCOMPARE(BridgeHeard(), wanted);
+}
+
+// A list's field is never the focus, its box is: Orca kept the text's selection apart for the
+// two, and said "Text unselected." for a selection typed over. Every text event of a list's
+// field reaches the bridge as the box's, all it tells kept; other fields' stay their own.
+void AccessibilityTest::listTextIsTheListsOwn() {
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* box = Control<QComboBox>(*window, "cmbPipes");
+    QLineEdit* field = box->lineEdit();
+    box->setFocus(Qt::TabFocusReason);
+    Deliver(QAccessibleEvent(box, QAccessible::Focus));
+    BridgeHeard().clear();
+    BridgeTexts().clear();
+    QAccessibleTextInsertEvent inserted(field, 5, QStringLiteral(" Hines"));
+    inserted.setCursorPosition(11);
+    Deliver(std::move(inserted));
+    Deliver(QAccessibleTextRemoveEvent(field, 0, QStringLiteral("V")));
+    Deliver(QAccessibleTextUpdateEvent(field, 0, QStringLiteral("ance"), QStringLiteral("T")));
+    Deliver(QAccessibleTextCursorEvent(field, 1));
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 1));
+    Deliver(QAccessibleEvent(field, QAccessible::NameChanged));
+    Deliver(QAccessibleTextInsertEvent(result(), 0, QStringLiteral("1")));
+
+    using A = QAccessible;
+    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{
+        {A::TextInserted, box},         {A::TextRemoved, box},   {A::TextUpdated, box},      {A::TextCaretMoved, box},
+        {A::TextSelectionChanged, box}, {A::NameChanged, field}, {A::TextInserted, result()}};
+    QCOMPARE(BridgeHeard(), wanted);
+    const QStringList texts{QStringLiteral("5:- Hines @11"), QStringLiteral("0:V- @0"),
+                            QStringLiteral("0:ance-T @1"),   QStringLiteral("@1"),
+                            QStringLiteral("0-1 @1"),        QStringLiteral("0:-1 @1")};
+    QCOMPARE(BridgeTexts(), texts);
 }
 
 // Qt 6.4 named a list by what was typed in it, and advertised Down, which changes a closed
