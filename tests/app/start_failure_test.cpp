@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tunewell {
@@ -75,6 +76,81 @@ TEST(StartFailureLine, SaysWhatIsMissingFromWhatQtSaid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(StartFailureLine(c.qtSaid, c.request), std::string("cannot open the window: ") + c.expected);
+    }
+}
+
+// Qt tries each plug-in of a list in turn, and the same one, or two that share a cause, can
+// fail the same way: each reason is told once, in the order Qt met them.
+TEST(StartFailureLine, TellsEachReasonOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> qtSaid;
+        const char* expected;
+    };
+    const std::string noCompositor = "Failed to create wl_display (No such file or directory)";
+    const std::string noX = "could not connect to display ";
+    const auto couldNotLoad = [](const char* plugin) {
+        return std::string("Could not load the Qt platform plugin \"") + plugin +
+               "\" in \"\" even though it was found.";
+    };
+    const char* const compositor = "no Wayland compositor answered (WAYLAND_DISPLAY is unset)";
+    const char* const display = "no X display was named (DISPLAY is unset or empty)";
+    const Case cases[] = {
+        {"wayland-egl, then wayland (QT_QPA_PLATFORM=\"wayland-egl;wayland\")",
+         {noCompositor, couldNotLoad("wayland-egl"), noCompositor, couldNotLoad("wayland"), kNoPluginInitialized},
+         compositor},
+        {"xcb twice", {noX, couldNotLoad("xcb"), noX, couldNotLoad("xcb"), kNoPluginInitialized}, display},
+        {"wayland, xcb, then wayland-egl: the repeat is not next to the first",
+         {noCompositor, couldNotLoad("wayland"), noX, couldNotLoad("xcb"), noCompositor, couldNotLoad("wayland-egl"),
+          kNoPluginInitialized},
+         "no Wayland compositor answered (WAYLAND_DISPLAY is unset); no X display was named (DISPLAY is unset or "
+         "empty)"},
+        {"the same display, named twice",
+         {"could not connect to display :7", "could not connect to display :7"},
+         "no X display answered at ':7'"},
+        {"two displays",
+         {"could not connect to display :7", "could not connect to display :8"},
+         "no X display answered at ':7'; no X display answered at ':8'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StartFailureLine(c.qtSaid, {}), std::string("cannot open the window: ") + c.expected);
+    }
+}
+
+// Which plug-in a line names when Qt gave no reason: the one Qt last said it could not load,
+// which is not always the one asked for (a list, "a;b", is tried in turn), else the one asked
+// for.
+TEST(StartFailureLine, NamesThePlugInThatFailedLast) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> qtSaid;
+        std::string_view platform;  // -platform, else QT_QPA_PLATFORM
+        const char* named;
+    };
+    const auto couldNotLoad = [](const char* plugin) {
+        return std::string("Could not load the Qt platform plugin \"") + plugin +
+               "\" in \"\" even though it was found.";
+    };
+    const Case cases[] = {
+        {"asked for a list, the last of it named",
+         {couldNotLoad("minimalegl"), couldNotLoad("vnc"), kNoPluginInitialized},
+         "minimalegl;vnc",
+         "'vnc'"},
+        {"asked for one, another named",
+         {couldNotLoad("vkkhrdisplay"), kNoPluginInitialized},
+         "minimalegl",
+         "'vkkhrdisplay'"},
+        {"none asked for, two named",
+         {couldNotLoad("vnc"), couldNotLoad("minimalegl"), kNoPluginInitialized},
+         "",
+         "'minimalegl'"},
+        {"asked for one, none named", {"EGL error"}, "minimalegl", "'minimalegl'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StartFailureLine(c.qtSaid, {c.platform, "", ""}),
+                  std::string("cannot open the window: Qt's platform plug-in ") + c.named + " did not start");
     }
 }
 
