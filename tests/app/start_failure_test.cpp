@@ -15,6 +15,11 @@ constexpr const char* kNoPluginInitialized =
     "application may fix this problem.\n\nAvailable platform plugins are: wayland-egl, minimal, linuxfb, offscreen, "
     "xcb, eglfs, vnc, vkkhrdisplay, minimalegl, wayland.\n";
 
+// What Qt 6.4 says of each plug-in of a list that it tried and could not start.
+std::string CouldNotLoad(const char* plugin) {
+    return std::string("Could not load the Qt platform plugin \"") + plugin + "\" in \"\" even though it was found.";
+}
+
 TEST(StartFailureLine, SaysWhatIsMissingFromWhatQtSaid) {
     struct Case {
         const char* what;
@@ -89,19 +94,15 @@ TEST(StartFailureLine, TellsEachReasonOnce) {
     };
     const std::string noCompositor = "Failed to create wl_display (No such file or directory)";
     const std::string noX = "could not connect to display ";
-    const auto couldNotLoad = [](const char* plugin) {
-        return std::string("Could not load the Qt platform plugin \"") + plugin +
-               "\" in \"\" even though it was found.";
-    };
     const char* const compositor = "no Wayland compositor answered (WAYLAND_DISPLAY is unset)";
     const char* const display = "no X display was named (DISPLAY is unset or empty)";
     const Case cases[] = {
         {"wayland-egl, then wayland (QT_QPA_PLATFORM=\"wayland-egl;wayland\")",
-         {noCompositor, couldNotLoad("wayland-egl"), noCompositor, couldNotLoad("wayland"), kNoPluginInitialized},
+         {noCompositor, CouldNotLoad("wayland-egl"), noCompositor, CouldNotLoad("wayland"), kNoPluginInitialized},
          compositor},
-        {"xcb twice", {noX, couldNotLoad("xcb"), noX, couldNotLoad("xcb"), kNoPluginInitialized}, display},
+        {"xcb twice", {noX, CouldNotLoad("xcb"), noX, CouldNotLoad("xcb"), kNoPluginInitialized}, display},
         {"wayland, xcb, then wayland-egl: the repeat is not next to the first",
-         {noCompositor, couldNotLoad("wayland"), noX, couldNotLoad("xcb"), noCompositor, couldNotLoad("wayland-egl"),
+         {noCompositor, CouldNotLoad("wayland"), noX, CouldNotLoad("xcb"), noCompositor, CouldNotLoad("wayland-egl"),
           kNoPluginInitialized},
          "no Wayland compositor answered (WAYLAND_DISPLAY is unset); no X display was named (DISPLAY is unset or "
          "empty)"},
@@ -128,21 +129,17 @@ TEST(StartFailureLine, NamesThePlugInThatFailedLast) {
         std::string_view platform;  // -platform, else QT_QPA_PLATFORM
         const char* named;
     };
-    const auto couldNotLoad = [](const char* plugin) {
-        return std::string("Could not load the Qt platform plugin \"") + plugin +
-               "\" in \"\" even though it was found.";
-    };
     const Case cases[] = {
         {"asked for a list, the last of it named",
-         {couldNotLoad("minimalegl"), couldNotLoad("vnc"), kNoPluginInitialized},
+         {CouldNotLoad("minimalegl"), CouldNotLoad("vnc"), kNoPluginInitialized},
          "minimalegl;vnc",
          "'vnc'"},
         {"asked for one, another named",
-         {couldNotLoad("vkkhrdisplay"), kNoPluginInitialized},
+         {CouldNotLoad("vkkhrdisplay"), kNoPluginInitialized},
          "minimalegl",
          "'vkkhrdisplay'"},
         {"none asked for, two named",
-         {couldNotLoad("vnc"), couldNotLoad("minimalegl"), kNoPluginInitialized},
+         {CouldNotLoad("vnc"), CouldNotLoad("minimalegl"), kNoPluginInitialized},
          "",
          "'minimalegl'"},
         {"asked for one, none named", {"EGL error"}, "minimalegl", "'minimalegl'"},
