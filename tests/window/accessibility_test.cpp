@@ -92,9 +92,12 @@ private slots:
     void focusChangesTellNoSelection_data();
     void focusChangesTellNoSelection();
     void focusSelectionFilterDropsOnlyWhatFocusChangesSelect();
+    void focusSelectionFilterHoldsTheFocusedFieldsOwnSelection_data();
+    void focusSelectionFilterHoldsTheFocusedFieldsOwnSelection();
     void handlerInstalledLaterHearsEveryEvent();
     void popupChoiceIsToldOnce();
     void listsReadByTheirLabel();
+    void announcerReadsAsShowing();
 
 private:
     QAccessibleInterface* face(QWidget* widget) const { return QAccessible::queryAccessibleInterface(widget); }
@@ -448,6 +451,52 @@ void AccessibilityTest::focusSelectionFilterDropsOnlyWhatFocusChangesSelect() {
     QCOMPARE(BridgeHeard(), wanted);
 }
 
+void AccessibilityTest::focusSelectionFilterHoldsTheFocusedFieldsOwnSelection_data() {
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<bool>("reported");  // whether Qt has reported any focus yet
+    QTest::newRow("result") << "txtJets" << true;
+    QTest::newRow("pipes") << "cmbPipes" << true;
+    QTest::newRow("air filter") << "cmbAF" << true;
+    QTest::newRow("result, no focus reported yet") << "txtJets" << false;
+    QTest::newRow("air filter, no focus reported yet") << "cmbAF" << false;
+}
+
+// A field with the focus tells every selection and caret move the user makes, whether Qt
+// reports the focus on the field itself or on the list it is the text of, or has reported none
+// yet; once the focus has gone elsewhere, none.
+void AccessibilityTest::focusSelectionFilterHoldsTheFocusedFieldsOwnSelection() {
+    QFETCH(QString, stop);
+    QFETCH(bool, reported);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QWidget* target = Control(*window, stop.toLatin1().constData());
+    auto* box = qobject_cast<QComboBox*>(target);
+    QLineEdit* field = box ? box->lineEdit() : static_cast<QLineEdit*>(target);
+    field->setText(QStringLiteral("Stock"));
+    QWidget* button = Control(*window, "cmdCalculate");
+    button->setFocus(Qt::TabFocusReason);
+    if (reported) Deliver(QAccessibleEvent(button, QAccessible::Focus));
+
+    target->setFocus(Qt::TabFocusReason);
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(field->hasFocus());
+    if (reported) Deliver(QAccessibleEvent(focused, QAccessible::Focus));
+    BridgeHeard().clear();
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 2));
+    Deliver(QAccessibleTextCursorEvent(field, 2));
+    Deliver(QAccessibleTextSelectionEvent(field, 1, 4));
+    Deliver(QAccessibleTextCursorEvent(field, 4));
+    button->setFocus(Qt::TabFocusReason);
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 0));  // deselected on leaving
+    Deliver(QAccessibleTextCursorEvent(field, 5));
+
+    using A = QAccessible;
+    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{{A::TextSelectionChanged, field},
+                                                                      {A::TextCaretMoved, field},
+                                                                      {A::TextSelectionChanged, field},
+                                                                      {A::TextCaretMoved, field}};
+    QCOMPARE(BridgeHeard(), wanted);
+}
+
 // A handler installed after the filter keeps its place and hears every event, and the filter
 // still hands on what it is given.
 void AccessibilityTest::handlerInstalledLaterHearsEveryEvent() {
@@ -543,6 +592,28 @@ void AccessibilityTest::listsReadByTheirLabel() {
         actions->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(!box->view()->isVisible());
     }
+}
+
+// A reader may pass over an object of no size, or one that is not showing, as nothing to
+// read; the announcer is neither, while it tells a result, and takes no part in the window:
+// no focus, no clicks, no room of its own.
+void AccessibilityTest::announcerReadsAsShowing() {
+    auto* announcer = window->findChild<Announcer*>();
+    QVERIFY(announcer);
+    QTest::keyClick(Control(*window, "cmdCalculate"), Qt::Key_Space);
+    QAccessibleInterface* reader = face(announcer);
+    QVERIFY(announcer->isVisible());
+    QVERIFY(!reader->state().invisible);
+    const QRect place = reader->rect();
+    QVERIFY2(!place.isEmpty(), qPrintable(QStringLiteral("%1x%2").arg(place.width()).arg(place.height())));
+    QVERIFY(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(place));
+    // Small enough to hide nothing: one pixel, where the window has no control.
+    QCOMPARE(place.size(), QSize(1, 1));
+    QVERIFY(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+    const QPoint corner = announcer->mapTo(window.get(), QPoint(0, 0));
+    QWidget* under = window->childAt(corner);
+    QVERIFY2(!under, qPrintable(under ? under->objectName() : QString()));
 }
 
 QTEST_MAIN(AccessibilityTest)
