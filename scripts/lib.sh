@@ -36,9 +36,11 @@ tree_files() {
 
 # Whether process PID is alive; a zombie is not, even before its parent has collected it.
 process_alive() {
-    local state
-    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
-    [ "$state" != Z ]
+    local line
+    { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 1
+    # The state follows the name, which may hold spaces and parentheses of its own.
+    line=${line##*) }
+    [ "${line%% *}" != Z ]
 }
 
 # wait_until [--while PID] SECONDS COMMAND [ARGUMENT...]: runs COMMAND every 50 ms until it
