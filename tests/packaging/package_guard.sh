@@ -23,9 +23,14 @@ cases=(
     "empty;empty;delete;is no Debian package dpkg-deb can read"
     "another generator's package;tgz;keep;Not a Debian package, left as it is"
 )
+# Each case twice: run alone, and as CPack runs it for the Debian generator, which names itself.
+runs=("alone|" "by CPack's DEB generator|-DCPACK_GENERATOR=DEB")
 status=0 n=0
 for entry in "${cases[@]}"; do
+  for run in "${runs[@]}"; do
     IFS=';' read -r name kind want said <<<"$entry"
+    IFS='|' read -r how generator <<<"$run"
+    name="$name, $how"
     root="$scratch/case$((++n))" depends=""
     [[ "$kind" != control:* ]] || depends=${kind#control:}
     mkdir -p "$root/DEBIAN" "$scratch/out"
@@ -54,8 +59,9 @@ for entry in "${cases[@]}"; do
     cp "$deb" "$earlier"
 
     got=keep before=$status
-    "${CMAKE_COMMAND:-cmake}" "-DCPACK_PACKAGE_FILES=$deb" "-DCPACK_PACKAGE_DIRECTORY=$scratch/out" \
-        "-DCPACK_TUNEWELL_NEEDED_DEPENDS=$needed" -P "$check" >"$scratch/check.log" 2>&1 || got=delete
+    "${CMAKE_COMMAND:-cmake}" ${generator:+"$generator"} "-DCPACK_PACKAGE_FILES=$deb" \
+        "-DCPACK_PACKAGE_DIRECTORY=$scratch/out" "-DCPACK_TUNEWELL_NEEDED_DEPENDS=$needed" -P "$check" \
+        >"$scratch/check.log" 2>&1 || got=delete
     if [ "$got" = delete ] && { [ -e "$deb" ] || [ -e "$earlier" ]; }; then
         echo "FAIL: $name: the check failed but left a package" >&2
         status=1
@@ -72,6 +78,7 @@ for entry in "${cases[@]}"; do
         status=1
     fi
     [ "$status" -eq "$before" ] || cat "$scratch/check.log" >&2
+  done
 done
 
 # Run by CPack for another generator, it checks nothing, whatever the files are.
@@ -81,5 +88,5 @@ printf 'not a package' >"$scratch/other.zip"
     { cat "$scratch/check.log" >&2; echo "FAIL: the check fails a ZIP generator's package" >&2; status=1; }
 [ -e "$scratch/other.zip" ] || { echo "FAIL: the check deleted a ZIP generator's package" >&2; status=1; }
 
-[ "$status" -eq 0 ] && echo "ok: ${#cases[@]} cases and another generator's run"
+[ "$status" -eq 0 ] && echo "ok: ${#cases[@]} cases, each alone and as the DEB generator runs it, and another generator's run"
 exit "$status"
