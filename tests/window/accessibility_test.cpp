@@ -84,6 +84,8 @@ private slots:
     void textQueries();
     void everyTextFieldReadsWhole();
     void charactersStandWhereTheyAreDrawn();
+    void characterBoxesFollowWhereTheFieldPutsItsText_data();
+    void characterBoxesFollowWhereTheFieldPutsItsText();
     void radioButtonsReadByTheirOwnCaption();
     void radioButtonsReachWholeBoxes();
     void radioButtonsDoTheActionsTheyList();
@@ -247,6 +249,109 @@ void AccessibilityTest::charactersStandWhereTheyAreDrawn() {
     const int rightRoom = box.right() - reading->characterRect(2).right();
     QVERIFY2(std::abs(leftRoom - rightRoom) <= 3, qPrintable(QStringLiteral("%1 vs %2").arg(leftRoom).arg(rightRoom)));
     QCOMPARE(reading->characterRect(3), QRect());
+}
+
+void AccessibilityTest::characterBoxesFollowWhereTheFieldPutsItsText_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("text");
+    const std::tuple<const char*, Qt::Alignment, Qt::LayoutDirection> places[] = {
+        {"left", Qt::AlignLeft, Qt::LeftToRight},
+        {"right", Qt::AlignRight, Qt::LeftToRight},
+        {"centred", Qt::AlignHCenter, Qt::LeftToRight},
+        // -reverse: the window's lists and fields then run right to left
+        {"left, reversed", Qt::AlignLeft, Qt::RightToLeft},
+        {"right, reversed", Qt::AlignRight, Qt::RightToLeft},
+        {"centred, reversed", Qt::AlignHCenter, Qt::RightToLeft},
+    };
+    // odd and even widths, narrow and wide letters, and a text longer than the field (a text
+    // in a script written right to left is left out: there Qt 6.4's own caret and drawing part
+    // by a few pixels, by where the cursor is)
+    const QString texts[] = {QStringLiteral("120"), QStringLiteral("117.5"), QStringLiteral("Wil"), QStringLiteral("1"),
+                             QStringLiteral("Two Brothers Racing (stainless), M-2 Carbon")};
+    for (const auto& [name, alignment, direction] : places)
+        for (const QString& text : texts)
+            QTest::addRow("%s, %s", name, qPrintable(text)) << static_cast<int>(alignment) << direction << text;
+}
+
+// Magnifiers and readers show or speak what lies at a character box: each box spans the
+// character where the field draws it, from Qt's own caret before it to the caret after it,
+// wherever the alignment, the direction or the scrolling put the text.
+void AccessibilityTest::characterBoxesFollowWhereTheFieldPutsItsText() {
+    QFETCH(int, alignment);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, text);
+    QWidget frame;
+    frame.setLayoutDirection(direction);
+    auto* field = new QLineEdit(&frame);
+    field->setGeometry(10, 10, 140, 24);
+    field->setAlignment(Qt::Alignment(alignment));
+    field->setText(text);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QAccessibleInterface* reader = face(field);
+    QVERIFY(dynamic_cast<AccessibleLineEdit*>(reader));
+    const auto length = static_cast<int>(text.size());
+
+    // The caret line, in the field: 5 pixels right of where Qt 6.4's caret rectangle starts.
+    // The field places its text when it paints, so each place is read from a drawing.
+    const auto caretLine = [field](int position) {
+        field->setCursorPosition(position);
+        field->grab();
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;
+    };
+    // A box's edges in reading order: where its character begins, and where it ends.
+    const bool backwards = text.isRightToLeft();
+    const auto boxEdges = [reader, field, backwards](int offset) {
+        const QRect box = reader->textInterface()->characterRect(offset);
+        const int left = field->mapFromGlobal(box.topLeft()).x();
+        return backwards ? std::pair(left + box.width(), left) : std::pair(left, left + box.width());
+    };
+    const bool scrolls = text.size() > 20;
+    // A text that fits stays where it is: a box spans the carets on either side of it.
+    std::vector<int> carets;
+    for (int position = 0; position <= length && !scrolls; ++position) carets.push_back(caretLine(position));
+    // Asked wherever the cursor is, each box spans that character where it is drawn now.
+    for (int cursor : {length, 0, length / 2}) {
+        const int here = caretLine(cursor);
+        const QImage drawn = field->grab().toImage();
+        if (cursor < length) QCOMPARE(boxEdges(cursor).first, here);
+        if (cursor > 0) QCOMPARE(boxEdges(cursor - 1).second, here);
+        for (int offset = 0; offset < length; ++offset) {
+            const auto [begins, ends] = boxEdges(offset);
+            QVERIFY(backwards ? ends < begins : begins < ends);
+            if (offset + 1 < length) QCOMPARE(boxEdges(offset + 1).first, ends);
+            if (scrolls) continue;
+            const auto at = static_cast<std::size_t>(offset);
+            QCOMPARE(std::pair(begins, ends), std::pair(carets[at], carets[at + 1]));
+        }
+        // Where the text shows whole, its ink starts in the first box, at most a pixel in.
+        if (scrolls) continue;
+        int inkLeft = -1;
+        for (int x = 0; x < drawn.width() && inkLeft < 0; ++x)
+            for (int y = drawn.height() / 3; y < drawn.height() * 2 / 3; ++y)
+                if (qGray(drawn.pixel(x, y)) < 128 && x > 2 && x < drawn.width() - 3) inkLeft = x;
+        // and from top to bottom, it lies in the boxes, which stand on the caret's line.
+        const QRect line(field->mapFromGlobal(reader->textInterface()->characterRect(0).topLeft()),
+                         reader->textInterface()->characterRect(0).size());
+        QCOMPARE(line.top(), field->inputMethodQuery(Qt::ImCursorRectangle).toRect().top());
+        int inkTop = -1, inkBottom = -1;
+        for (int y = 2; y < drawn.height() - 2; ++y)
+            for (int x = 3; x < drawn.width() - 3; ++x)
+                if (qGray(drawn.pixel(x, y)) < 128) {
+                    if (inkTop < 0) inkTop = y;
+                    inkBottom = y;
+                }
+        QVERIFY2(inkTop >= line.top() && inkBottom <= line.bottom(),
+                 qPrintable(QStringLiteral("ink %1 to %2, boxes %3 to %4")
+                                .arg(inkTop)
+                                .arg(inkBottom)
+                                .arg(line.top())
+                                .arg(line.bottom())));
+        const int first = line.left();
+        QVERIFY2(inkLeft >= first && inkLeft <= first + 1,
+                 qPrintable(QStringLiteral("ink from %1, box from %2").arg(inkLeft).arg(first)));
+    }
 }
 
 // Qt names a titled group box as each member's label too; a reader then said the group's name
