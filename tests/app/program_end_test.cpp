@@ -103,7 +103,7 @@ Ended RunProgram(const std::vector<std::string>& variables) {
     return ended;
 }
 
-TEST(ProgramEnd, EndsWithTheLoopsStatusWithinItsOwnBound) {
+TEST(ProgramExit, EndsWithTheLoopsStatusWithinItsOwnBound) {
     struct Case {
         const char* what;
         int loopStatus;
