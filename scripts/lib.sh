@@ -84,7 +84,10 @@ while_alive() {
     job=$!
     wait_until --while "$pid" 3600 process_ended "$job" || status=$?
     if [ "$status" -ne 0 ]; then
+        # A TERM that comes before COMMAND's exec is taken by the forked shell and lost: KILL
+        # then, rather than wait for ever on a COMMAND that goes on.
         kill "$job" 2>/dev/null || true
+        wait_until 5 process_ended "$job" || kill -KILL "$job" 2>/dev/null || true
         wait "$job" 2>/dev/null || true
         return 255
     fi

@@ -59,6 +59,9 @@ cases=(
     "a group of a zombie alone|make_zombie tunewell leader; e2e_gone -\$z|pass||FAIL"
     "a wait while a zombie lives|make_zombie tunewell; if wait_until --while \$z 30 false; then false; else [ \$? -eq 2 ]; fi|pass||FAIL"
     "a wait on a zombie's window|make_zombie tunewell; e2e_while_running \$z tail -f /dev/null|fail|FAIL: the program ended while the test waited on it|"
+    # and what waited on it is ended even where it does not hear TERM (as a command does not
+    # before its exec)
+    "a wait deaf to TERM|make_zombie tunewell; trap '' TERM; e2e_while_running \$z tail -f /dev/null|fail|FAIL: the program ended while the test waited on it|"
     "a live process and its group|setsid tail -f /dev/null & p=\$!; e2e_pids+=(\$p); wait_until 10 e2e_group_alive \$p; e2e_alive \$p; e2e_alive -\$p|pass||FAIL"
 )
 status=0
@@ -67,7 +70,7 @@ for entry in "${cases[@]}"; do
     printf 'set -Eeuo pipefail\nsource "%s/lib.sh"\ne2e_init\n%s\n%s\n' "$here" "$helpers" "$body" >"$scratch/case.sh"
     got=pass
     mkdir -p "$scratch/tmp"
-    (cd "$scratch/tmp" && TMPDIR="$scratch/tmp" timeout 60 bash "$scratch/case.sh") >"$scratch/out" 2>&1 </dev/null || got=fail
+    (cd "$scratch/tmp" && TMPDIR="$scratch/tmp" timeout -k 5 60 bash "$scratch/case.sh") >"$scratch/out" 2>&1 </dev/null || got=fail
     problem=""
     if [ "$got" != "$want" ]; then
         problem="wanted $want, got $got"
