@@ -22,6 +22,18 @@ std::string_view QuotedAfter(std::string_view message, std::string_view after) {
     return message.substr(open + 1, close - open - 1);
 }
 
+// The entry of a list of plug-ins as asked for ("a;b", each perhaps with ":options") that
+// names `plugin`; `plugin` itself where none does.
+std::string_view EntryFor(std::string_view platforms, std::string_view plugin) {
+    for (std::size_t start = 0; start <= platforms.size();) {
+        const std::size_t end = std::min(platforms.find(';', start), platforms.size());
+        const std::string_view entry = platforms.substr(start, end - start);
+        if (entry.substr(0, entry.find(':')) == plugin) return entry;
+        start = end + 1;
+    }
+    return plugin;
+}
+
 struct Reading {
     std::string_view says;  // a piece of one of Qt 6.4's messages
     std::string (*reason)(std::string_view message, const StartRequest& request);
@@ -54,12 +66,12 @@ constexpr std::array kReadings{
     // eglfs
     Reading{"Could not find DRM device",
             [](std::string_view, const StartRequest& request) {
-                return "Qt's platform plug-in " + Quoted(request.platform.empty() ? "eglfs" : request.platform) +
+                return "Qt's platform plug-in " + Quoted(EntryFor(request.platform, "eglfs")) +
                        " found no graphics device (no DRM device)";
             }},
     Reading{"Could not open egl display",
             [](std::string_view, const StartRequest& request) {
-                return "Qt's platform plug-in " + Quoted(request.platform.empty() ? "eglfs" : request.platform) +
+                return "Qt's platform plug-in " + Quoted(EntryFor(request.platform, "eglfs")) +
                        " could not open an EGL display";
             }},
 };

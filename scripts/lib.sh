@@ -36,9 +36,11 @@ tree_files() {
 
 # Whether process PID is alive; a zombie is not, even before its parent has collected it.
 process_alive() {
-    local state
-    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
-    [ "$state" != Z ]
+    local line
+    { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 1
+    # The state follows the name, which may hold spaces and parentheses of its own.
+    line=${line##*) }
+    [ "${line%% *}" != Z ]
 }
 
 # wait_until [--while PID] SECONDS COMMAND [ARGUMENT...]: runs COMMAND every 50 ms until it
@@ -99,7 +101,10 @@ while_alive() {
     job=$!
     wait_until --while "$pid" 3600 process_ended "$job" || status=$?
     if [ "$status" -ne 0 ]; then
+        # A TERM that comes before COMMAND's exec is taken by the forked shell and lost: KILL
+        # then, rather than wait for ever on a COMMAND that goes on.
         kill "$job" 2>/dev/null || true
+        wait_until 5 process_ended "$job" || kill -KILL "$job" 2>/dev/null || true
         wait "$job" 2>/dev/null || true
         return 255
     fi

@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QStyle>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <vector>
@@ -206,26 +206,26 @@ QString AccessibleLineEdit::attributes(int offset, int* startOffset, int* endOff
     return {};
 }
 
-// Where the text stands when it fits the field, as it does for the window's short texts; a
-// longer one scrolls, and then the places are approximate.
+// Where the field draws each character. Qt's line edit keeps the place of its text (its
+// alignment, the text's own direction, the scrolling of a long one, the fonts' bearings) to
+// itself, but tells input methods where its caret stands, which is where the text at the caret
+// begins; a layout of the same text in the same font gives the rest. Qt 6.4's caret rectangle
+// starts 5 pixels left of the caret line (QWidgetLineControl::rectForPos).
 QRect AccessibleLineEdit::characterRect(int offset) const {
     const QString all = edit()->text();
     if (offset < 0 || offset >= all.size()) return {};
     const QLineEdit* field = edit();
-    const QFontMetrics metrics(field->font());
-    const QMargins margins = field->textMargins();
-    constexpr int kInnerMargin = 2;  // QLineEdit's own, inside the frame
-    const QRect inside = field->contentsRect().marginsRemoved(margins).adjusted(kInnerMargin, 0, -kInnerMargin, 0);
-    const int width = metrics.horizontalAdvance(all);
-    int left = inside.left();
-    const Qt::Alignment alignment = QStyle::visualAlignment(field->layoutDirection(), field->alignment());
-    if (width < inside.width()) {
-        if (alignment & Qt::AlignHCenter) left += (inside.width() - width) / 2;
-        if (alignment & Qt::AlignRight) left = inside.right() + 1 - width;
-    }
-    const QRect glyph(left + metrics.horizontalAdvance(all.left(offset)),
-                      inside.top() + (inside.height() - metrics.height() + 1) / 2,
-                      metrics.horizontalAdvance(all.mid(offset, 1)), metrics.height());
+    QTextLayout layout(all, field->font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const auto at = [&line](int position) { return qRound(line.cursorToX(position)); };
+    constexpr int kCaretRectangleLead = 5;
+    const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int origin = caret.left() + kCaretRectangleLead - at(field->cursorPosition());
+    const int left = std::min(at(offset), at(offset + 1));
+    const int right = std::max(at(offset), at(offset + 1));
+    const QRect glyph(origin + left, caret.top(), right - left, QFontMetrics(field->font()).height());
     return QRect(field->mapToGlobal(glyph.topLeft()), glyph.size());
 }
 

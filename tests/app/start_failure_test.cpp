@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tunewell {
@@ -13,6 +14,11 @@ constexpr const char* kNoPluginInitialized =
     "This application failed to start because no Qt platform plugin could be initialized. Reinstalling the "
     "application may fix this problem.\n\nAvailable platform plugins are: wayland-egl, minimal, linuxfb, offscreen, "
     "xcb, eglfs, vnc, vkkhrdisplay, minimalegl, wayland.\n";
+
+// What Qt 6.4 says of each plug-in of a list that it tried and could not start.
+std::string CouldNotLoad(const char* plugin) {
+    return std::string("Could not load the Qt platform plugin \"") + plugin + "\" in \"\" even though it was found.";
+}
 
 TEST(StartFailureLine, SaysWhatIsMissingFromWhatQtSaid) {
     struct Case {
@@ -54,6 +60,19 @@ TEST(StartFailureLine, SaysWhatIsMissingFromWhatQtSaid) {
          {"Could not find DRM device!"},
          {"eglfs:fb=/dev/fb1", "", ""},
          "Qt's platform plug-in 'eglfs:fb=/dev/fb1' found no graphics device (no DRM device)"},
+        {"eglfs, the last of a list",
+         {"could not connect to display ", CouldNotLoad("xcb"), "Could not find DRM device!"},
+         {"xcb;eglfs:size=640x480", "", ""},
+         "no X display was named (DISPLAY is unset or empty); Qt's platform plug-in 'eglfs:size=640x480' found no "
+         "graphics device (no DRM device)"},
+        {"eglfs, first of a list, without EGL",
+         {"Could not open egl display"},
+         {"eglfs;xcb", "", ""},
+         "Qt's platform plug-in 'eglfs' could not open an EGL display"},
+        {"eglfs, asked for by a list that does not name it",
+         {"Could not find DRM device!"},
+         {"wayland;xcb", "", ""},
+         "Qt's platform plug-in 'eglfs' found no graphics device (no DRM device)"},
         {"a plug-in Qt names, for a reason nobody knew",
          {"Could not load the Qt platform plugin \"vnc\" in \"\" even though it was found.", kNoPluginInitialized},
          {"", "", ""},
@@ -75,6 +94,73 @@ TEST(StartFailureLine, SaysWhatIsMissingFromWhatQtSaid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(StartFailureLine(c.qtSaid, c.request), std::string("cannot open the window: ") + c.expected);
+    }
+}
+
+// Qt tries each plug-in of a list in turn, and the same one, or two that share a cause, can
+// fail the same way: each reason is told once, in the order Qt met them.
+TEST(StartFailureLine, TellsEachReasonOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> qtSaid;
+        const char* expected;
+    };
+    const std::string noCompositor = "Failed to create wl_display (No such file or directory)";
+    const std::string noX = "could not connect to display ";
+    const char* const compositor = "no Wayland compositor answered (WAYLAND_DISPLAY is unset)";
+    const char* const display = "no X display was named (DISPLAY is unset or empty)";
+    const Case cases[] = {
+        {"wayland-egl, then wayland (QT_QPA_PLATFORM=\"wayland-egl;wayland\")",
+         {noCompositor, CouldNotLoad("wayland-egl"), noCompositor, CouldNotLoad("wayland"), kNoPluginInitialized},
+         compositor},
+        {"xcb twice", {noX, CouldNotLoad("xcb"), noX, CouldNotLoad("xcb"), kNoPluginInitialized}, display},
+        {"wayland, xcb, then wayland-egl: the repeat is not next to the first",
+         {noCompositor, CouldNotLoad("wayland"), noX, CouldNotLoad("xcb"), noCompositor, CouldNotLoad("wayland-egl"),
+          kNoPluginInitialized},
+         "no Wayland compositor answered (WAYLAND_DISPLAY is unset); no X display was named (DISPLAY is unset or "
+         "empty)"},
+        {"the same display, named twice",
+         {"could not connect to display :7", "could not connect to display :7"},
+         "no X display answered at ':7'"},
+        {"two displays",
+         {"could not connect to display :7", "could not connect to display :8"},
+         "no X display answered at ':7'; no X display answered at ':8'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StartFailureLine(c.qtSaid, {}), std::string("cannot open the window: ") + c.expected);
+    }
+}
+
+// Which plug-in a line names when Qt gave no reason: the one Qt last said it could not load,
+// which is not always the one asked for (a list, "a;b", is tried in turn), else the one asked
+// for.
+TEST(StartFailureLine, NamesThePlugInThatFailedLast) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> qtSaid;
+        std::string_view platform;  // -platform, else QT_QPA_PLATFORM
+        const char* named;
+    };
+    const Case cases[] = {
+        {"asked for a list, the last of it named",
+         {CouldNotLoad("minimalegl"), CouldNotLoad("vnc"), kNoPluginInitialized},
+         "minimalegl;vnc",
+         "'vnc'"},
+        {"asked for one, another named",
+         {CouldNotLoad("vkkhrdisplay"), kNoPluginInitialized},
+         "minimalegl",
+         "'vkkhrdisplay'"},
+        {"none asked for, two named",
+         {CouldNotLoad("vnc"), CouldNotLoad("minimalegl"), kNoPluginInitialized},
+         "",
+         "'minimalegl'"},
+        {"asked for one, none named", {"EGL error"}, "minimalegl", "'minimalegl'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StartFailureLine(c.qtSaid, {c.platform, "", ""}),
+                  std::string("cannot open the window: Qt's platform plug-in ") + c.named + " did not start");
     }
 }
 

@@ -42,6 +42,15 @@ case "$case_name" in
     eglfs)      vars=(QT_QPA_PLATFORM=eglfs) args=(); want=1 err="${failed}Qt's platform plug-in 'eglfs' .*$" rest='.' ;;
     linuxfb)    vars=(QT_QPA_PLATFORM=linuxfb) args=(); want=1 err="${failed}Qt's platform plug-in 'linuxfb' found no screen$"
                 rest='[Ff]ramebuffer' ;;
+    # A plug-in that ends the start without naming itself is named by what asked for it:
+    # QT_QPA_PLATFORM alone, or -platform, which Qt takes over the variable.
+    variable-platform) vars=(QT_QPA_PLATFORM=minimalegl) args=(); want=1
+                err="${failed}Qt's platform plug-in 'minimalegl' did not start$" rest='EGL' ;;
+    option-over-variable) vars=(QT_QPA_PLATFORM=eglfs) args=(-platform minimalegl); want=1
+                err="${failed}Qt's platform plug-in 'minimalegl' did not start$" rest='EGL' ;;
+    option-over-variable-eglfs) vars=(QT_QPA_PLATFORM=minimalegl) args=(-platform eglfs:size=640x480); want=1
+                err="${failed}Qt's platform plug-in 'eglfs:size=640x480' found no graphics device \\(no DRM device\\)$"
+                rest='DRM' ;;
     missing-plugin) args=(-platform nosuch); want=1 err="${failed}Qt found no platform plug-in 'nosuch' in its plug-in folder$"
                 rest="Could not find the Qt platform plugin \"nosuch\".*Available platform plugins are: .*offscreen" ;;
     # A display, but Qt's plug-in folder (qt.conf beside the program) holds no platform.

@@ -16,9 +16,23 @@ e2e_fail() {
 # Whether PID is alive (scripts/lib.sh).
 e2e_running() { process_alive "$1"; }
 
+# Whether a process of the group PGID is alive; as for process_alive, a zombie is not, though
+# a signal still reaches it.
+e2e_group_alive() {
+    kill -0 -- "-$1" 2>/dev/null || return 1
+    local stat line state group
+    for stat in /proc/[0-9]*/stat; do
+        { read -r line <"$stat"; } 2>/dev/null || continue
+        # After the name, which may hold spaces and parentheses: the state, the parent, the group.
+        read -r state _ group _ <<<"${line##*) }"
+        [ "$group" != "$1" ] || [ "$state" = Z ] || return 0
+    done
+    return 1
+}
+
 # Whether anything of PID (or of process group -PGID) is left, and the opposite.
 e2e_alive() {
-    if [ "${1:0:1}" = - ]; then kill -0 -- "$1" 2>/dev/null; else e2e_running "$1"; fi
+    if [ "${1:0:1}" = - ]; then e2e_group_alive "${1:1}"; else e2e_running "$1"; fi
 }
 e2e_gone() { ! e2e_alive "$1"; }
 

@@ -11,6 +11,25 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunewell-e2e-lib.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export TUNEWELL_EXIT_DEADLINE_LINE="tunewell: the exit bound ended the program"
 
+# Given to every case: make_zombie NAME [leader] sets z to the pid of a program named NAME that
+# has ended and that its parent, which lives on, never collects (a zombie), the leader of a
+# process group of its own with "leader". Its parent goes with the test.
+helpers=$(cat <<'SH'
+make_zombie() {
+    local program=$e2e_work/$1 start=()
+    printf '#!/bin/sh\nexit 0\n' >"$program"
+    chmod +x "$program"
+    [ "${2:-}" != leader ] || start=(setsid)
+    sh -c '"$@" & echo $! >"$0.pid"; exec tail -f /dev/null' "$program" "${start[@]}" "$program" >/dev/null &
+    e2e_pids+=($!)
+    wait_until 10 test -s "$program.pid"
+    z=$(cat "$program.pid")
+    ended() { local line; read -r line <"/proc/$1/stat" && line=${line##*) } && [ "${line%% *}" = Z ]; }
+    wait_until 10 ended "$z"
+}
+SH
+)
+
 # case | what the stand-in does, in a test that sources the lib | exit: pass or fail |
 # what stderr must hold (a fixed string; empty: nothing) | what it must not hold
 cases=(
@@ -32,14 +51,26 @@ cases=(
     "a log of noise alone|echo '_XSERVTrans_noise' >\"\$e2e_work/xvfb.log\"; e2e_fail 'stop'|fail|FAIL: stop|failed (line"
     "quiet on a pass|echo 'the program said why' >\"\$e2e_work/program.log\"|pass||the program said why"
     "a bare command's failure|false|fail|'false' failed|"
+    # A program that has ended is gone, though its parent has not collected it yet, whatever
+    # its name; so is a process group of nothing else, and a wait on one ends at once.
+    "a zombie|make_zombie tunewell; e2e_gone \$z; if e2e_running \$z; then echo 'counted alive'; fi|pass||counted alive"
+    "a zombie with a space in its name|make_zombie 'Web Content'; e2e_gone \$z|pass||FAIL"
+    "a zombie with a parenthesis in its name|make_zombie 'a) R (b'; e2e_gone \$z|pass||FAIL"
+    "a group of a zombie alone|make_zombie tunewell leader; e2e_gone -\$z|pass||FAIL"
+    "a wait while a zombie lives|make_zombie tunewell; if wait_until --while \$z 30 false; then false; else [ \$? -eq 2 ]; fi|pass||FAIL"
+    "a wait on a zombie's window|make_zombie tunewell; e2e_while_running \$z tail -f /dev/null|fail|FAIL: the program ended while the test waited on it|"
+    # and what waited on it is ended even where it does not hear TERM (as a command does not
+    # before its exec)
+    "a wait deaf to TERM|make_zombie tunewell; trap '' TERM; e2e_while_running \$z tail -f /dev/null|fail|FAIL: the program ended while the test waited on it|"
+    "a live process and its group|setsid tail -f /dev/null & p=\$!; e2e_pids+=(\$p); wait_until 10 e2e_group_alive \$p; e2e_alive \$p; e2e_alive -\$p|pass||FAIL"
 )
 status=0
 for entry in "${cases[@]}"; do
     IFS='|' read -r name body want said unsaid <<<"$entry"
-    printf 'set -Eeuo pipefail\nsource "%s/lib.sh"\ne2e_init\n%s\n' "$here" "$body" >"$scratch/case.sh"
+    printf 'set -Eeuo pipefail\nsource "%s/lib.sh"\ne2e_init\n%s\n%s\n' "$here" "$helpers" "$body" >"$scratch/case.sh"
     got=pass
     mkdir -p "$scratch/tmp"
-    (cd "$scratch/tmp" && TMPDIR="$scratch/tmp" timeout 60 bash "$scratch/case.sh") >"$scratch/out" 2>&1 </dev/null || got=fail
+    (cd "$scratch/tmp" && TMPDIR="$scratch/tmp" timeout -k 5 60 bash "$scratch/case.sh") >"$scratch/out" 2>&1 </dev/null || got=fail
     problem=""
     if [ "$got" != "$want" ]; then
         problem="wanted $want, got $got"

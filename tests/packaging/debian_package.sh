@@ -20,11 +20,16 @@ timed() {
     "$@"
     echo "debian_package: $what took $(((${EPOCHREALTIME//[!0-9]/} - start) / 1000)) ms" >&2
 }
-# make_package [VAR=VALUE...]: the workflow with no packager named, or the one given.
+# make_package [VAR=VALUE...]: the workflow with no packager named, or the one given; the
+# release's own date, not one a builder's SOURCE_DATE_EPOCH gives. CPack's own check of the
+# package's Depends (packaging/check_package.cmake) must have run, and said so.
 make_package() {
-    (cd "$scratch/src" && env -u DEBFULLNAME -u DEBEMAIL "$@" "${CMAKE_COMMAND:-cmake}" --workflow --preset package) \
-        >"$scratch/workflow.log" 2>&1 || { cat "$scratch/workflow.log" >&2; fail "cmake --workflow --preset package failed"; }
+    (cd "$scratch/src" && env -u DEBFULLNAME -u DEBEMAIL -u SOURCE_DATE_EPOCH "$@" "${CMAKE_COMMAND:-cmake}" \
+        --workflow --preset package) >"$scratch/workflow.log" 2>&1 ||
+        { cat "$scratch/workflow.log" >&2; fail "cmake --workflow --preset package failed"; }
     [ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$scratch/src/build/package")"
+    grep -qE "^-- Depends: .*libqt6widgets6" "$scratch/workflow.log" ||
+        { cat "$scratch/workflow.log" >&2; fail "CPack did not run the package's Depends check"; }
 }
 # Lintian as Debian's archive runs it, plus the pedantic and experimental tags. It shows the
 # overrides it applies with the reason written above each, and would then count them in its
@@ -128,8 +133,9 @@ awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { next } { if (!reason) { print;
 timed lintian run_lintian
 
 # Machine-readable: python3-debian's parser, strict, and the stanzas the package needs.
-/usr/bin/python3 - "$scratch/root/usr/share/doc/tunewell/copyright" <<'PY' || fail "the copyright file is not the DEP-5 file it should be"
-import sys
+release_year=$(LC_ALL=C date -u -d "@$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Timestamp)" +%Y)
+/usr/bin/python3 - "$scratch/root/usr/share/doc/tunewell/copyright" "$release_year" <<'PY' || fail "the copyright file is not the DEP-5 file it should be"
+import re, sys
 from debian import copyright
 with open(sys.argv[1], encoding="utf-8") as f:
     c = copyright.Copyright(f, strict=True)
@@ -149,6 +155,10 @@ for p in c.all_files_paragraphs():
         problems.append(f"{name} has no license text")
 if "SIL OPEN FONT LICENSE Version 1.1" not in texts.get("OFL-1.1", ""):
     problems.append("the OFL-1.1 text is not the license")
+# The program's years reach the release's: a year left behind is a file not kept up.
+years = [int(y) for y in re.findall(r"\b(\d{4})\b", program.copyright or "")] if program else []
+if not years or max(years) != int(sys.argv[2]):
+    problems.append(f"Files: * is copyright {program.copyright if program else None!r}, the release is of {sys.argv[2]}")
 for p in problems:
     print("copyright:", p, file=sys.stderr)
 sys.exit(1 if problems else 0)
@@ -163,10 +173,24 @@ note = json.loads(sys.argv[1])
 sys.exit(0 if (note.get("name"), note.get("version")) == ("tunewell", sys.argv[2]) else 1)
 PY
 
+# The second package is of a release dated otherwise, in another year and month than the
+# build's: what shows the release's date (the AppStream release, the manual page, the copyright
+# of the Windows resources made beside) follows the changelog's latest entry, not the day of
+# the build, nor a year written in.
+redated="Fri, 03 Mar 2028 09:30:00 +0000"
+sed -i "0,/^ -- /s/^\\( -- .*>  \\).*\$/\\1$redated/" "$scratch/src/packaging/changelog"
+[ "$(dpkg-parsechangelog -l "$scratch/src/packaging/changelog" -S Date)" = "$redated" ] ||
+    fail "the copy's changelog was not dated $redated"
 # A builder who hands the package out names themselves; the override for the missing address
 # then goes, and lintian still passes.
 packager="Pat Builder <pat@tunewell-test.invalid>"
 timed "the package build with a packager" make_package DEBFULLNAME="Pat Builder" DEBEMAIL=pat@tunewell-test.invalid
+dated=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/metainfo/$app_id.metainfo.xml" | grep -o '<release [^>]*>' | sed -n 1p)
+[[ "$dated" == *'date="2028-03-03"'* ]] || fail "released on 3 March 2028, the metainfo says $dated"
+header=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/man/man1/tunewell.1.gz | zcat | sed -n '/^\.TH /p')
+[[ "$header" == *'"March 2028"'* ]] || fail "released in March 2028, tunewell(1) is headed $header"
+grep -qF '"Copyright (C) 2028 The Tunewell project"' "$scratch/src/build/package/packaging/tunewell.rc" ||
+    fail "released in 2028, the resources say $(grep -F Copyright "$scratch/src/build/package/packaging/tunewell.rc")"
 [ "$(field Maintainer)" = "$packager" ] || fail "with DEBFULLNAME and DEBEMAIL, Maintainer: $(field Maintainer), not $packager"
 overrides="$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/lintian/overrides/tunewell)"
 if grep -n malformed-contact <<<"$overrides"; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installed desktop entry and AppStream metadata pass their validators, and point at the
-# program, icon and entry that are really installed, with the project's version.
+# program, icon and entry that are really installed, with the project's version; they and the
+# manual page are dated like the release, not the build.
 set -Eeuo pipefail
 source "$(dirname "$0")/lib.sh"
 version="$2"
@@ -53,4 +54,18 @@ for p in problems:
     print("metainfo:", p, file=sys.stderr)
 sys.exit(1 if problems else 0)
 PY
+# The manual page: the release's month and version in its header, as help2man writes them
+# (SOURCE_DATE_EPOCH, where the builder sets it, dates a reproducible build instead), and the
+# sections of --help and the include file alone: no "info" page to point to, since there is none.
+page=$scratch/tunewell.1
+zcat "$stage/share/man/man1/tunewell.1.gz" >"$page" || fail "cannot read the installed tunewell(1)"
+header=$(grep -m 1 '^\.TH ' "$page") || fail "tunewell(1) has no .TH header"
+month=$(LC_ALL=C date -u -d "@${SOURCE_DATE_EPOCH:-$stamp}" '+%B %Y')
+[ "$header" = ".TH TUNEWELL \"1\" \"$month\" \"Tunewell $version\" \"User Commands\"" ] ||
+    fail "tunewell(1) is headed '$header', not dated $month for Tunewell $version"
+sections=$(sed -n 's/^\.SH //p' "$page" | tr -d '"' | paste -sd '|')
+[ "$sections" = "NAME|SYNOPSIS|DESCRIPTION|OPTIONS|USING THE WINDOW" ] || fail "tunewell(1) has the sections $sections"
+if grep -inE 'texinfo|\binfo\b' "$page"; then
+    fail "tunewell(1) points to an info manual, which there is none of"
+fi
 echo "ok"

@@ -141,6 +141,8 @@ private slots:
     void everyTextFieldReadsWhole();
     void textsFromAReaderAreTheUsersEdits();
     void charactersStandWhereTheyAreDrawn();
+    void characterBoxesFollowWhereTheFieldPutsItsText_data();
+    void characterBoxesFollowWhereTheFieldPutsItsText();
     void radioButtonsReadByTheirOwnCaption();
     void radioButtonsReachWholeBoxes();
     void radioButtonsDoTheActionsTheyList();
@@ -151,6 +153,8 @@ private slots:
     void focusChangesTellNoSelection_data();
     void focusChangesTellNoSelection();
     void focusSelectionFilterDropsOnlyWhatFocusChangesSelect();
+    void focusSelectionFilterHoldsTheFocusedFieldsOwnSelection_data();
+    void focusSelectionFilterHoldsTheFocusedFieldsOwnSelection();
     void handlerInstalledLaterHearsEveryEvent();
     void popupChoiceIsToldOnce();
     void editAfterPopupLeftUnchosenIsTold_data();
@@ -158,6 +162,7 @@ private slots:
     void listTextIsTheListsOwn();
     void listsReadByTheirLabel();
     void openListReadByItsEntries();
+    void announcerReadsAsShowing();
 
 private:
     QAccessibleInterface* face(QWidget* widget) const { return QAccessible::queryAccessibleInterface(widget); }
@@ -342,6 +347,109 @@ void AccessibilityTest::charactersStandWhereTheyAreDrawn() {
     const int rightRoom = box.right() - reading->characterRect(2).right();
     QVERIFY2(std::abs(leftRoom - rightRoom) <= 3, qPrintable(QStringLiteral("%1 vs %2").arg(leftRoom).arg(rightRoom)));
     QCOMPARE(reading->characterRect(3), QRect());
+}
+
+void AccessibilityTest::characterBoxesFollowWhereTheFieldPutsItsText_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("text");
+    const std::tuple<const char*, Qt::Alignment, Qt::LayoutDirection> places[] = {
+        {"left", Qt::AlignLeft, Qt::LeftToRight},
+        {"right", Qt::AlignRight, Qt::LeftToRight},
+        {"centred", Qt::AlignHCenter, Qt::LeftToRight},
+        // -reverse: the window's lists and fields then run right to left
+        {"left, reversed", Qt::AlignLeft, Qt::RightToLeft},
+        {"right, reversed", Qt::AlignRight, Qt::RightToLeft},
+        {"centred, reversed", Qt::AlignHCenter, Qt::RightToLeft},
+    };
+    // odd and even widths, narrow and wide letters, and a text longer than the field (a text
+    // in a script written right to left is left out: there Qt 6.4's own caret and drawing part
+    // by a few pixels, by where the cursor is)
+    const QString texts[] = {QStringLiteral("120"), QStringLiteral("117.5"), QStringLiteral("Wil"), QStringLiteral("1"),
+                             QStringLiteral("Two Brothers Racing (stainless), M-2 Carbon")};
+    for (const auto& [name, alignment, direction] : places)
+        for (const QString& text : texts)
+            QTest::addRow("%s, %s", name, qPrintable(text)) << static_cast<int>(alignment) << direction << text;
+}
+
+// Magnifiers and readers show or speak what lies at a character box: each box spans the
+// character where the field draws it, from Qt's own caret before it to the caret after it,
+// wherever the alignment, the direction or the scrolling put the text.
+void AccessibilityTest::characterBoxesFollowWhereTheFieldPutsItsText() {
+    QFETCH(int, alignment);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, text);
+    QWidget frame;
+    frame.setLayoutDirection(direction);
+    auto* field = new QLineEdit(&frame);
+    field->setGeometry(10, 10, 140, 24);
+    field->setAlignment(Qt::Alignment(alignment));
+    field->setText(text);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QAccessibleInterface* reader = face(field);
+    QVERIFY(dynamic_cast<AccessibleLineEdit*>(reader));
+    const auto length = static_cast<int>(text.size());
+
+    // The caret line, in the field: 5 pixels right of where Qt 6.4's caret rectangle starts.
+    // The field places its text when it paints, so each place is read from a drawing.
+    const auto caretLine = [field](int position) {
+        field->setCursorPosition(position);
+        field->grab();
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;
+    };
+    // A box's edges in reading order: where its character begins, and where it ends.
+    const bool backwards = text.isRightToLeft();
+    const auto boxEdges = [reader, field, backwards](int offset) {
+        const QRect box = reader->textInterface()->characterRect(offset);
+        const int left = field->mapFromGlobal(box.topLeft()).x();
+        return backwards ? std::pair(left + box.width(), left) : std::pair(left, left + box.width());
+    };
+    const bool scrolls = text.size() > 20;
+    // A text that fits stays where it is: a box spans the carets on either side of it.
+    std::vector<int> carets;
+    for (int position = 0; position <= length && !scrolls; ++position) carets.push_back(caretLine(position));
+    // Asked wherever the cursor is, each box spans that character where it is drawn now.
+    for (int cursor : {length, 0, length / 2}) {
+        const int here = caretLine(cursor);
+        const QImage drawn = field->grab().toImage();
+        if (cursor < length) QCOMPARE(boxEdges(cursor).first, here);
+        if (cursor > 0) QCOMPARE(boxEdges(cursor - 1).second, here);
+        for (int offset = 0; offset < length; ++offset) {
+            const auto [begins, ends] = boxEdges(offset);
+            QVERIFY(backwards ? ends < begins : begins < ends);
+            if (offset + 1 < length) QCOMPARE(boxEdges(offset + 1).first, ends);
+            if (scrolls) continue;
+            const auto at = static_cast<std::size_t>(offset);
+            QCOMPARE(std::pair(begins, ends), std::pair(carets[at], carets[at + 1]));
+        }
+        // Where the text shows whole, its ink starts in the first box, at most a pixel in.
+        if (scrolls) continue;
+        int inkLeft = -1;
+        for (int x = 0; x < drawn.width() && inkLeft < 0; ++x)
+            for (int y = drawn.height() / 3; y < drawn.height() * 2 / 3; ++y)
+                if (qGray(drawn.pixel(x, y)) < 128 && x > 2 && x < drawn.width() - 3) inkLeft = x;
+        // and from top to bottom, it lies in the boxes, which stand on the caret's line.
+        const QRect line(field->mapFromGlobal(reader->textInterface()->characterRect(0).topLeft()),
+                         reader->textInterface()->characterRect(0).size());
+        QCOMPARE(line.top(), field->inputMethodQuery(Qt::ImCursorRectangle).toRect().top());
+        int inkTop = -1, inkBottom = -1;
+        for (int y = 2; y < drawn.height() - 2; ++y)
+            for (int x = 3; x < drawn.width() - 3; ++x)
+                if (qGray(drawn.pixel(x, y)) < 128) {
+                    if (inkTop < 0) inkTop = y;
+                    inkBottom = y;
+                }
+        QVERIFY2(inkTop >= line.top() && inkBottom <= line.bottom(),
+                 qPrintable(QStringLiteral("ink %1 to %2, boxes %3 to %4")
+                                .arg(inkTop)
+                                .arg(inkBottom)
+                                .arg(line.top())
+                                .arg(line.bottom())));
+        const int first = line.left();
+        QVERIFY2(inkLeft >= first && inkLeft <= first + 1,
+                 qPrintable(QStringLiteral("ink from %1, box from %2").arg(inkLeft).arg(first)));
+    }
 }
 
 // Qt names a titled group box as each member's label too; a reader then said the group's name
@@ -588,6 +696,54 @@ void AccessibilityTest::focusSelectionFilterDropsOnlyWhatFocusChangesSelect() {
     QCOMPARE(BridgeHeard(), wanted);
 }
 
+void AccessibilityTest::focusSelectionFilterHoldsTheFocusedFieldsOwnSelection_data() {
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<bool>("reported");  // whether Qt has reported any focus yet
+    QTest::newRow("result") << "txtJets" << true;
+    QTest::newRow("pipes") << "cmbPipes" << true;
+    QTest::newRow("air filter") << "cmbAF" << true;
+    QTest::newRow("result, no focus reported yet") << "txtJets" << false;
+    QTest::newRow("air filter, no focus reported yet") << "cmbAF" << false;
+}
+
+// A field with the focus tells every selection and caret move the user makes, whether Qt
+// reports the focus on the field itself or on the list it is the text of, or has reported none
+// yet; once the focus has gone elsewhere, none.
+void AccessibilityTest::focusSelectionFilterHoldsTheFocusedFieldsOwnSelection() {
+    QFETCH(QString, stop);
+    QFETCH(bool, reported);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QWidget* target = Control(*window, stop.toLatin1().constData());
+    auto* box = qobject_cast<QComboBox*>(target);
+    QLineEdit* field = box ? box->lineEdit() : static_cast<QLineEdit*>(target);
+    field->setText(QStringLiteral("Stock"));
+    QWidget* button = Control(*window, "cmdCalculate");
+    button->setFocus(Qt::TabFocusReason);
+    if (reported) Deliver(QAccessibleEvent(button, QAccessible::Focus));
+
+    target->setFocus(Qt::TabFocusReason);
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(field->hasFocus());
+    if (reported) Deliver(QAccessibleEvent(focused, QAccessible::Focus));
+    BridgeHeard().clear();
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 2));
+    Deliver(QAccessibleTextCursorEvent(field, 2));
+    Deliver(QAccessibleTextSelectionEvent(field, 1, 4));
+    Deliver(QAccessibleTextCursorEvent(field, 4));
+    button->setFocus(Qt::TabFocusReason);
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 0));  // deselected on leaving
+    Deliver(QAccessibleTextCursorEvent(field, 5));
+
+    // A list's field is told as the list itself (window/list_field_filter.h).
+    QObject* told = box ? static_cast<QObject*>(box) : field;
+    using A = QAccessible;
+    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{{A::TextSelectionChanged, told},
+                                                                      {A::TextCaretMoved, told},
+                                                                      {A::TextSelectionChanged, told},
+                                                                      {A::TextCaretMoved, told}};
+    QCOMPARE(BridgeHeard(), wanted);
+}
+
 // A handler installed after the filter keeps its place and hears every event, and the filter
 // still hands on what it is given.
 void AccessibilityTest::handlerInstalledLaterHearsEveryEvent() {
@@ -796,6 +952,28 @@ void AccessibilityTest::openListReadByItsEntries() {
         QCOMPARE(box->currentText(), box->itemText(1));
         QVERIFY(list->child(1)->state().invisible);
     }
+}
+
+// A reader may pass over an object of no size, or one that is not showing, as nothing to
+// read; the announcer is neither, while it tells a result, and takes no part in the window:
+// no focus, no clicks, no room of its own.
+void AccessibilityTest::announcerReadsAsShowing() {
+    auto* announcer = window->findChild<Announcer*>();
+    QVERIFY(announcer);
+    QTest::keyClick(Control(*window, "cmdCalculate"), Qt::Key_Space);
+    QAccessibleInterface* reader = face(announcer);
+    QVERIFY(announcer->isVisible());
+    QVERIFY(!reader->state().invisible);
+    const QRect place = reader->rect();
+    QVERIFY2(!place.isEmpty(), qPrintable(QStringLiteral("%1x%2").arg(place.width()).arg(place.height())));
+    QVERIFY(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(place));
+    // Small enough to hide nothing: one pixel, where the window has no control.
+    QCOMPARE(place.size(), QSize(1, 1));
+    QVERIFY(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+    const QPoint corner = announcer->mapTo(window.get(), QPoint(0, 0));
+    QWidget* under = window->childAt(corner);
+    QVERIFY2(!under, qPrintable(under ? under->objectName() : QString()));
 }
 
 QTEST_MAIN(AccessibilityTest)
