@@ -19,6 +19,8 @@ const pageWords = {
   breakdown: "How it adds up",
   update: "A new version is ready.",
   updateAction: "Update",
+  updated: "This is the new version.",
+  close: "OK",
   failed: "The calculator could not start in this browser; reload the page to try again.",
 };
 
@@ -93,7 +95,7 @@ const fill = (text, values) => text.replace(/@([A-Z]+)@/g, (whole, key) => {
 fs.writeFileSync(path.join(site, "index.html"), fill(fs.readFileSync(path.join(web, "index.html"), "utf8"), {
   LANGUAGE: language, VERSION: version, TITLE: escape(title), SUMMARY: escape(summary), NAME: escape(name),
   FORM: markup, UPDATE: escape(pageWords.update), UPDATEACTION: escape(pageWords.updateAction),
-  FAILED: escape(pageWords.failed),
+  FAILED: escape(pageWords.failed), UPDATED: escape(pageWords.updated), CLOSE: escape(pageWords.close),
 }));
 for (const file of ["tunewell.css", "tunewell.js"]) fs.copyFileSync(path.join(web, file), path.join(site, file));
 fs.copyFileSync(modulePath, path.join(site, "tunewell.wasm"));

@@ -224,21 +224,39 @@ if (typeof document === "object") (function page() {
   if ("serviceWorker" in navigator && window.isSecureContext) {
     const hadController = !!navigator.serviceWorker.controller;
     let reloading = false;
+    // A new version took over: asked for by Update, or because the browser found the old one
+    // unused for a moment (the page reloading as the new one arrived). Either way the page
+    // reloads from it, and says so.
     navigator.serviceWorker.addEventListener("controllerchange", () => {
       if (hadController && !reloading) {
         reloading = true;
+        sessionStorage.setItem("tunewell-updated", "1");
         location.reload();
       }
     });
+    if (sessionStorage.getItem("tunewell-updated")) {
+      sessionStorage.removeItem("tunewell-updated");
+      const note = $("update");
+      const close = Object.assign(document.createElement("button"), { type: "button", textContent: note.dataset.close });
+      close.addEventListener("click", () => { note.hidden = true; });
+      note.replaceChildren(Object.assign(document.createElement("span"), { textContent: note.dataset.updated }), close);
+      note.hidden = false;
+      state.updateTold = true;
+    }
     navigator.serviceWorker.register("sw.js").then((registration) => {
-      if (registration.waiting && hadController) offer(registration.waiting);
-      registration.addEventListener("updatefound", () => {
-        const worker = registration.installing;
-        worker.addEventListener("statechange", () => {
-          if (worker.state === "installed" && navigator.serviceWorker.controller) offer(worker);
-        });
-      });
-    }, (error) => console.warn("offline use is not available:", error));
+      // The browser may have found the new version before this page asked: it is then
+      // installing or waiting already.
+      const watch = (worker) => {
+        if (!worker) return;
+        const ready = () => worker.state === "installed" && navigator.serviceWorker.controller && offer(worker);
+        if (worker.state === "installed") ready();
+        else worker.addEventListener("statechange", ready);
+      };
+      watch(registration.waiting || registration.installing);
+      registration.addEventListener("updatefound", () => watch(registration.installing));
+      // Asks for a new version on every visit: the browser's own check may come much later.
+      return registration.update();
+    }).catch((error) => console.warn("offline use is not available:", error));
   }
 
   async function instantiate() {
