@@ -7,13 +7,13 @@
 #include <QLocale>
 #include <QStringList>
 
-#include <algorithm>
-#include <cmath>
 #include <initializer_list>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
+#include "form/words.h"
 #include "rules/vocabulary.h"
 #include "window/announcer.h"
 #include "window/dialog_look.h"
@@ -43,10 +43,6 @@ Group CheckedOf(const QButtonGroup* group) {
     return static_cast<Group>(group->checkedId());
 }
 
-void SelectFirst(const QButtonGroup* group) {
-    group->button(0)->setChecked(true);
-}
-
 template <class Row, std::size_t N>
 QStringList ListTexts(const std::array<Row, N>& rows) {
     QStringList texts;
@@ -55,13 +51,21 @@ QStringList ListTexts(const std::array<Row, N>& rows) {
     return texts;
 }
 
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace
 
 // Windows keeps a fixed size only for a window with a dialog frame; other systems ignore the hint.
 frmCalculator::frmCalculator(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ui(std::make_unique<Ui::frmCalculator>()) {
+      ui(std::make_unique<Ui::frmCalculator>()),
+      calculatorForm({QLocale::system().decimalPoint().toStdString(), [this](std::string_view name) {
+                          // A pasted essay would fill the screen; the start of it tells which text was meant.
+                          return fontMetrics().elidedText(FromUtf8(name), Qt::ElideRight, 200).toStdString();
+                      }}) {
     // The window's own, not the application's: qt6ct and other platform themes set the
     // application font after the window is up, and the fixed layout has room for this one only.
     setFont(DialogFont());
@@ -106,17 +110,66 @@ frmCalculator::frmCalculator(QWidget* parent)
     announcer = new Announcer(this);
     announcer->setAccessibleName(ui->lblJets->text());  // what the number it tells is
 
-    connect(ui->cmdCalculate, &QPushButton::clicked, this, &frmCalculator::calculate);
-    connect(ui->cmdReset, &QPushButton::clicked, this, &frmCalculator::reset);
-    // textEdited, unlike the combo's own signals, fires for the user's edits only: not for a
-    // choice from the list, nor for text the program sets.
-    connect(ui->cmbPipes->lineEdit(), &QLineEdit::textEdited, this, &frmCalculator::pipesEdited);
-
+    bindControls();
     ui->cmdCalculate->setFocus();
-    load();
+    showForm();  // the result box's 120
 }
 
-frmCalculator::~frmCalculator() = default;
+frmCalculator::~frmCalculator() {
+    // The controls outlive the form (QWidget deletes its children last) and may signal as they
+    // go: by then nothing is to reach it.
+    for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
+}
+
+void frmCalculator::bindControls() {
+    // Toggled rather than clicked: an arrow key, a reader's toggle action or the program
+    // checking a button reaches the form all the same.
+    for (const auto& [buttons, group] : groups())
+        connect(buttons, &QButtonGroup::idToggled, this, [this, group = group](int id, bool checked) {
+            if (checked && id >= 0) forward(calculatorForm.choose(group, static_cast<std::size_t>(id)));
+        });
+    connect(ui->chkDrilled, &QAbstractButton::toggled, this,
+            [this](bool drilled) { forward(calculatorForm.setDrilled(drilled)); });
+
+    // textEdited, unlike the combo's own signals, fires for the user's edits only: not for a
+    // choice from the list, nor for text the program sets. Those come as textChanged alone,
+    // which keeps the form's text equal to the box's whatever put it there. The filter's and
+    // the result's text select nothing, so each change of them is an edit.
+    QLineEdit* pipes = ui->cmbPipes->lineEdit();
+    QLineEdit* filter = ui->cmbAF->lineEdit();
+    connect(pipes, &QLineEdit::textEdited, this,
+            [this](const QString& text) { forward(calculatorForm.editPipes(text.toStdString())); });
+    connect(pipes, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (std::string typed = text.toStdString(); typed != calculatorForm.setup().pipes)
+            forward(calculatorForm.setPipesText(std::move(typed)));
+    });
+    connect(ui->cmbPipes, &QComboBox::activated, this, [this](int entry) {
+        if (entry >= 0) forward(calculatorForm.choosePipes(static_cast<std::size_t>(entry)));
+    });
+    connect(filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (std::string typed = text.toStdString(); typed != calculatorForm.setup().airFilter)
+            forward(calculatorForm.editAirFilter(std::move(typed)));
+    });
+    connect(ui->cmbAF, &QComboBox::activated, this, [this](int entry) {
+        if (entry >= 0) forward(calculatorForm.chooseAirFilter(static_cast<std::size_t>(entry)));
+    });
+    connect(ui->txtJets, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (std::string typed = text.toStdString(); typed != calculatorForm.result())
+            forward(calculatorForm.editResult(std::move(typed)));
+    });
+
+    connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { forward(calculatorForm.calculate()); });
+    connect(ui->cmdReset, &QPushButton::clicked, this, [this] { forward(calculatorForm.reset()); });
+}
+
+std::array<std::pair<QButtonGroup*, FormGroup>, 6> frmCalculator::groups() const {
+    return {{{ui->Option1, FormGroup::PipeCondition},
+             {ui->Option2, FormGroup::Needles},
+             {ui->Option3, FormGroup::PilotJets},
+             {ui->Option4, FormGroup::NeedleShims},
+             {ui->Option5, FormGroup::Elevation},
+             {ui->Option6, FormGroup::Snorkels}}};
+}
 
 JetSetup frmCalculator::readSetup() const {
     JetSetup setup;
@@ -132,30 +185,23 @@ JetSetup frmCalculator::readSetup() const {
     return setup;
 }
 
-void frmCalculator::load() {
-    JetBreakdown base;
-    base.base = kBaseJetSize;
-    showBreakdown(base, {});
+void frmCalculator::forward(const FormOutcome& outcome) {
+    showForm();
+    if (!outcome.announcement.empty()) announcer->announce(FromUtf8(outcome.announcement));
 }
 
-void frmCalculator::calculate() {
-    const JetSetup setup = readSetup();
-    const JetBreakdown breakdown = ExplainMainJet(setup);
-    if (breakdown.forceStockCondition) SelectFirst(ui->Option1);
-    showBreakdown(breakdown, setup);
-    announcer->announce(ui->txtJets->text());
-}
-
-void frmCalculator::reset() {
-    load();
-    for (const QButtonGroup* group : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->Option5, ui->Option6})
-        SelectFirst(group);
-    ui->chkDrilled->setChecked(false);
-    announcer->announce(ui->txtJets->text());
-}
-
-void frmCalculator::pipesEdited() {
-    SelectFirst(ui->Option1);
+// Writes only what differs, so that a control the user is in keeps its cursor and selection
+// and a reader hears no change that is none.
+void frmCalculator::showForm() {
+    if (const QString result = FromUtf8(calculatorForm.result()); ui->txtJets->text() != result)
+        ui->txtJets->setText(result);
+    if (const QString breakdown = FromUtf8(calculatorForm.breakdownText()); ui->txtJets->toolTip() != breakdown)
+        ui->txtJets->setToolTip(breakdown);
+    for (const auto& [buttons, group] : groups())
+        if (const int id = static_cast<int>(calculatorForm.choice(group)); buttons->checkedId() != id)
+            buttons->button(id)->setChecked(true);
+    if (ui->chkDrilled->isChecked() != calculatorForm.setup().airboxDrilled)
+        ui->chkDrilled->setChecked(calculatorForm.setup().airboxDrilled);
 }
 
 void frmCalculator::unload() {
@@ -167,63 +213,4 @@ void frmCalculator::unload() {
 void frmCalculator::closeEvent(QCloseEvent* event) {
     event->accept();
     unload();
-}
-
-void frmCalculator::showBreakdown(const JetBreakdown& breakdown, const JetSetup& setup) {
-    const QString total = formatSize(breakdown.Total());
-    ui->txtJets->setText(total);
-
-    // Each line at its stage's place, so that a list not counted stands where its step would.
-    std::vector<std::pair<Stage, QString>> lines;
-    for (const JetStep& step : std::span(breakdown.steps).first(breakdown.stepCount)) {
-        const QString sign = step.adjustment > 0 ? QStringLiteral("+") : QStringLiteral("\u2212");
-        const QString amount = sign + formatSize(std::fabs(step.adjustment));
-        const QString caption = QString::fromUtf8(step.caption);
-        const QString title = stageTitle(step.stage);
-        lines.emplace_back(step.stage, title.isEmpty() ? tr("%1 %2").arg(caption, amount)
-                                                       : tr("%1: %2 %3").arg(title, caption, amount));
-    }
-    for (const JetNotCounted& list : std::span(breakdown.notCounted).first(breakdown.notCountedCount))
-        lines.emplace_back(list.list, notCountedLine(list, setup));
-    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-
-    QStringList text{tr("Base %1").arg(formatSize(breakdown.base))};
-    for (const auto& line : lines) text << line.second;
-    if (!lines.empty()) text << tr("Total %1").arg(total);
-    ui->txtJets->setToolTip(text.join(QLatin1Char('\n')));
-}
-
-QString frmCalculator::notCountedLine(const JetNotCounted& list, const JetSetup& setup) const {
-    const std::string& typed = list.list == Stage::Pipes ? setup.pipes : setup.airFilter;
-    // A pasted essay would fill the screen; the start of it tells which text was meant.
-    const QString shown = fontMetrics().elidedText(QString::fromStdString(typed), Qt::ElideRight, 200);
-    const QString title = stageTitle(list.list);
-    QString line = typed.empty() ? tr("%1: none chosen, adds nothing").arg(title)
-                                 : tr("%1: \u201c%2\u201d is not in the list and adds nothing").arg(title, shown);
-    QStringList dependents;
-    for (const Stage stage : list.dependents) {
-        const QString dependent = stageTitle(stage);
-        dependents << (dependent.isEmpty() ? ui->chkDrilled->text() : dependent);
-    }
-    if (!dependents.isEmpty()) line = tr("%1; not counted: %2").arg(line, dependents.join(tr(", ")));
-    return line;
-}
-
-QString frmCalculator::stageTitle(Stage stage) const {
-    switch (stage) {
-    case Stage::Pipes: return ui->lblPipes->text();
-    case Stage::Baffles: return ui->FraGuts->title();
-    case Stage::AirFilter: return ui->lblAirFilter->text();
-    case Stage::AirboxDrilled: return {};  // its caption says it all
-    case Stage::Snorkels: return ui->frmSnorkels->title();
-    case Stage::Needles: return ui->fraNeedles->title();
-    case Stage::PilotJets: return ui->fraPilots->title();
-    case Stage::NeedleShims: return ui->fraShims->title();
-    case Stage::Elevation: return ui->fraElevation->title().simplified();
-    }
-    return {};
-}
-
-QString frmCalculator::formatSize(double size) const {
-    return QString::fromStdString(FormatJetSize(size, QLocale::system().decimalPoint().toStdString()));
 }

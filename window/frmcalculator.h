@@ -1,20 +1,21 @@
 #pragma once
 
-// The calculator window. Data flows one way through it: the controls are the only state;
-// a press of Calculate reads the user's choices into a JetSetup (readSetup, the only reader
-// of them), hands that to the rules and writes the rules' answer back: the result box with
-// its tooltip breakdown, and "Stock" in the pipe-condition group when the rules ask for it.
-// The breakdown names each step by the caption of the label or frame it came from, read from
-// the form, and says which list text the rules did not count and what that left out. Reset
-// and a pipe edit change controls only. The rules never see a widget.
+// The calculator window: the Qt view of the calculator form (form/calculator_form.h). Each
+// control's change goes to the form as its event; the window then shows what the form holds
+// (the result with its breakdown as the tooltip, the checked choices, the check box) and has
+// the announcer tell what the form asks to be told. Calculate, Reset, the pipe edit and every
+// word of the breakdown are the form's; cutting a long name to the window's font is the
+// window's, the one part that needs a font.
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
+#include <utility>
 
+#include "form/calculator_form.h"
 #include "rules/jet_rules.h"
 
-class QAbstractButton;
 class QButtonGroup;
 class QCloseEvent;
 
@@ -33,24 +34,22 @@ public:
     explicit frmCalculator(QWidget* parent = nullptr);
     ~frmCalculator() override;
 
+    // What the controls show, read from them; the form's setup is what counts, and the two
+    // are kept equal.
     tunewell::JetSetup readSetup() const;
-
-private slots:
-    void load();
-    void calculate();
-    void reset();
-    void pipesEdited();
-    void unload();
+    const tunewell::CalculatorForm& form() const noexcept { return calculatorForm; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showBreakdown(const tunewell::JetBreakdown& breakdown, const tunewell::JetSetup& setup);
-    QString notCountedLine(const tunewell::JetNotCounted& list, const tunewell::JetSetup& setup) const;
-    QString stageTitle(tunewell::Stage stage) const;
-    QString formatSize(double size) const;
+    std::array<std::pair<QButtonGroup*, tunewell::FormGroup>, 6> groups() const;  // Option1 to Option6
+    void bindControls();
+    void forward(const tunewell::FormOutcome& outcome);
+    void showForm();
+    void unload();
 
     std::unique_ptr<Ui::frmCalculator> ui;
+    tunewell::CalculatorForm calculatorForm;
     tunewell::Announcer* announcer;  // a child: the window owns it
 };

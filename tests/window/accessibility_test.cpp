@@ -89,6 +89,8 @@ private slots:
     void radioButtonsDoTheActionsTheyList();
     void newResultIsToldWithoutMovingFocus_data();
     void newResultIsToldWithoutMovingFocus();
+    void whatTheResultHidesIsToldWithIt_data();
+    void whatTheResultHidesIsToldWithIt();
     void focusChangesTellNoSelection_data();
     void focusChangesTellNoSelection();
     void focusSelectionFilterDropsOnlyWhatFocusChangesSelect();
@@ -327,9 +329,9 @@ void AccessibilityTest::newResultIsToldWithoutMovingFocus_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("told");
     QTest::newRow("Calculate") << "cmdCalculate"
-                               << "117.5";
+                               << "117.5.";
     QTest::newRow("Reset") << "cmdReset"
-                           << "120";
+                           << "120.";
 }
 
 void AccessibilityTest::newResultIsToldWithoutMovingFocus() {
@@ -356,6 +358,43 @@ void AccessibilityTest::newResultIsToldWithoutMovingFocus() {
     // Pressed again with nothing changed, it tells the same result again.
     QTest::keyClick(pressed, Qt::Key_Space);
     QCOMPARE(counter.shown, 2);
+}
+
+void AccessibilityTest::whatTheResultHidesIsToldWithIt_data() {
+    QTest::addColumn<int>("condition");  // clicked first; -1 leaves "Stock"
+    QTest::addColumn<QString>("typed");  // into the pipe box, key by key
+    QTest::addColumn<int>("pipeRow");    // then chosen from its list; -1 chooses none
+    QTest::addColumn<bool>("calculate");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("tellings");
+    QTest::newRow("a name not counted") << -1 << "Vance" << -1 << true
+                                        << "120. Brand of Pipes: \u201cVance\u201d is not in the list and adds "
+                                           "nothing; not counted: Condition of Stock/TOR Pipes."
+                                        << 1;
+    QTest::newRow("the condition set back at Calculate")
+        << 2 << "" << 8 << true << "128. Condition of Stock/TOR Pipes set to Stock." << 1;
+    QTest::newRow("the condition set back by typing, once")
+        << 3 << "TO" << -1 << false << "Condition of Stock/TOR Pipes set to Stock." << 1;
+    QTest::newRow("nothing set back by typing") << -1 << "TO" << -1 << false << "" << 0;
+}
+
+// The form says what to tell (form/calculator_form.h); the window tells it, once an event.
+void AccessibilityTest::whatTheResultHidesIsToldWithIt() {
+    QFETCH(int, condition);
+    QFETCH(QString, typed);
+    QFETCH(int, pipeRow);
+    QFETCH(bool, calculate);
+    auto* announcer = window->findChild<Announcer*>();
+    QVERIFY(announcer);
+    ShowCounter counter;
+    announcer->installEventFilter(&counter);
+    if (condition >= 0) Click(Option(*window, 1, condition));
+    auto* pipes = Control<QComboBox>(*window, "cmbPipes");
+    if (!typed.isEmpty()) TypeInto(pipes, typed);
+    if (pipeRow >= 0) QVERIFY(ChooseFromList(pipes, pipeRow));
+    if (calculate) Click(Control<QAbstractButton>(*window, "cmdCalculate"));
+    QTEST(counter.shown, "tellings");
+    if (counter.shown > 0) QTEST(face(announcer)->text(QAccessible::Description), "told");
 }
 
 void AccessibilityTest::focusChangesTellNoSelection_data() {

@@ -67,7 +67,7 @@ private:
 
 void BehaviourTest::startsShowingTheBase() {
     TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
-    QCOMPARE(result()->toolTip(), QStringLiteral("Base 120"));
+    QCOMPARE(result()->toolTip(), QStringLiteral("Base 120."));
     QCOMPARE(QApplication::focusWidget(), calculate());
 }
 
@@ -190,7 +190,7 @@ void BehaviourTest::resetRestoresDefaultsAndKeepsTexts() {
 
     Click(reset());
     TUNEWELL_COMPARE_IN(*window, Result(*window), QStringLiteral("120"));
-    QCOMPARE(result()->toolTip(), QStringLiteral("Base 120"));
+    QCOMPARE(result()->toolTip(), QStringLiteral("Base 120."));
     for (int group = 1; group <= 6; ++group) QCOMPARE(Group(*window, group)->checkedId(), 0);
     QVERIFY(!Control<QAbstractButton>(*window, "chkDrilled")->isChecked());
     QCOMPARE(pipes()->currentText(), QStringLiteral("TOR"));
@@ -392,58 +392,58 @@ void BehaviourTest::tooltipExplainsTheResult_data() {
     QTest::newRow("worked example")
         << QStringLiteral("TOR") << QStringLiteral("K&N Pods") << false << QList<int>{2, 1, -1, -1, -1, -1}
         << QStringLiteral(
-               "Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 2 Baffles Drilled +4\n"
-               "Type of Air Filtration: K&N Pods +30\nNeedles: TBS \u22122.5\nTotal 155.5");
+               "Base 120.\nBrand of Pipes: TOR +4.\nCondition of Stock/TOR Pipes: 2 Baffles Drilled +4.\n"
+               "Type of Air Filtration: K&N Pods +30.\nNeedles: TBS \u22122.5.\nTotal 155.5.");
     QTest::newRow("forced stock")
         << QStringLiteral("Staintune") << QStringLiteral("None at all") << false << QList<int>{3, 2, -1, -1, -1, -1}
         << QStringLiteral(
-               "Base 120\nBrand of Pipes: Staintune +8\nType of Air Filtration: None at all +37\n"
-               "Needles: Thruxton \u22125\nTotal 160");
+               "Base 120.\nBrand of Pipes: Staintune +8.\nType of Air Filtration: None at all +37.\n"
+               "Needles: Thruxton \u22125.\nTotal 160.");
     // Every stage that can add at once: each line under its own title.
     QTest::newRow("fullest setup")
         << QStringLiteral("TOR") << QStringLiteral("Stock Paper") << true << QList<int>{3, 2, 2, 2, 4, 2}
         << QStringLiteral(
-               "Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: All Baffles Removed +8\n"
-               "Drilled Bottom of Airbox (Non-Vorne/Tull) +5\nSnorkels: All Removed +3\n"
-               "Needles: Thruxton \u22125\nPilot Jets: 48 \u22122\nNeedle Shims-5mm: Two (2) \u22124\n"
-               "Average Elevation: 4000+ \u22122\nTotal 127");
+               "Base 120.\nBrand of Pipes: TOR +4.\nCondition of Stock/TOR Pipes: All Baffles Removed +8.\n"
+               "Drilled Bottom of Airbox (Non-Vorne/Tull) +5.\nSnorkels: All Removed +3.\n"
+               "Needles: Thruxton \u22125.\nPilot Jets: 48 \u22122.\nNeedle Shims-5mm: Two (2) \u22124.\n"
+               "Average Elevation: 4000+ \u22122.\nTotal 127.");
     QTest::newRow("nothing adds") << QStringLiteral("Stock") << QStringLiteral("Stock Paper") << false
-                                  << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120");
+                                  << QList<int>{0, 0, 0, 0, 0, 0} << QStringLiteral("Base 120.");
 
     // What the rules left out is said where its step would stand.
     const QString noPipes =
-        QStringLiteral("Brand of Pipes: none chosen, adds nothing; not counted: Condition of Stock/TOR Pipes");
+        QStringLiteral("Brand of Pipes: none chosen, adds nothing; not counted: Condition of Stock/TOR Pipes.");
     const QString noFilter = QStringLiteral(
         "Type of Air Filtration: none chosen, adds nothing; not counted: "
-        "Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels");
+        "Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels.");
     // The lists' empty start, with every dependent choice at the one that adds most.
     QTest::newRow("nothing chosen")
         << QString() << QString() << true << QList<int>{3, -1, -1, -1, -1, 2}
-        << QStringList{QStringLiteral("Base 120"), noPipes, noFilter, QStringLiteral("Total 120")}.join(
+        << QStringList{QStringLiteral("Base 120."), noPipes, noFilter, QStringLiteral("Total 120.")}.join(
                QLatin1Char('\n'));
     QTest::newRow("a name not in the pipe list")
         << QStringLiteral("Vance") << QStringLiteral("K&N Pods") << false << QList<int>{3, 1, -1, -1, -1, -1}
         << QStringLiteral(
-               "Base 120\nBrand of Pipes: \u201cVance\u201d is not in the list and adds nothing; "
-               "not counted: Condition of Stock/TOR Pipes\nType of Air Filtration: K&N Pods +30\n"
-               "Needles: TBS \u22122.5\nTotal 147.5");
+               "Base 120.\nBrand of Pipes: \u201cVance\u201d is not in the list and adds nothing; "
+               "not counted: Condition of Stock/TOR Pipes.\nType of Air Filtration: K&N Pods +30.\n"
+               "Needles: TBS \u22122.5.\nTotal 147.5.");
     QTest::newRow("a one-letter name")
         << QStringLiteral("T") << QStringLiteral("Stock Paper") << false << QList<int>{-1, -1, -1, -1, -1, -1}
         << QStringLiteral(
-               "Base 120\nBrand of Pipes: \u201cT\u201d is not in the list and adds nothing; "
-               "not counted: Condition of Stock/TOR Pipes\nTotal 120");
+               "Base 120.\nBrand of Pipes: \u201cT\u201d is not in the list and adds nothing; "
+               "not counted: Condition of Stock/TOR Pipes.\nTotal 120.");
     QTest::newRow("a near miss of a filter")
         << QStringLiteral("TOR") << QStringLiteral("stock paper") << true << QList<int>{1, -1, -1, -1, 1, 1}
         << QStringLiteral(
-               "Base 120\nBrand of Pipes: TOR +4\nCondition of Stock/TOR Pipes: 1 Baffle Drilled +2\n"
+               "Base 120.\nBrand of Pipes: TOR +4.\nCondition of Stock/TOR Pipes: 1 Baffle Drilled +2.\n"
                "Type of Air Filtration: \u201cstock paper\u201d is not in the list and adds nothing; "
-               "not counted: Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels\n"
-               "Average Elevation: 1000-2000 \u22120.5\n"
-               "Total 125.5");
+               "not counted: Drilled Bottom of Airbox (Non-Vorne/Tull), Snorkels.\n"
+               "Average Elevation: 1000-2000 \u22120.5.\n"
+               "Total 125.5.");
     QTest::newRow("only the filter chosen")
         << QString() << QStringLiteral("None at all") << false << QList<int>{-1, -1, -1, -1, -1, -1}
-        << QStringList{QStringLiteral("Base 120"), noPipes, QStringLiteral("Type of Air Filtration: None at all +37"),
-                       QStringLiteral("Total 157")}
+        << QStringList{QStringLiteral("Base 120."), noPipes, QStringLiteral("Type of Air Filtration: None at all +37."),
+                       QStringLiteral("Total 157.")}
                .join(QLatin1Char('\n'));
 }
 
@@ -467,7 +467,8 @@ void BehaviourTest::tooltipExplainsTheResult() {
     // Line by line, so that a failure names the line that differs.
     TUNEWELL_COMPARE_IN(*window, result()->toolTip().split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));
     // The tooltip's total is the number shown.
-    QVERIFY(expected == QStringLiteral("Base 120") || expected.endsWith(QStringLiteral("Total ") + Result(*window)));
+    QVERIFY(expected == QStringLiteral("Base 120.") ||
+            expected.endsWith(QStringLiteral("Total ") + Result(*window) + QLatin1Char('.')));
     QCOMPARE(description(), expected);  // what a screen reader says of the result
 }
 

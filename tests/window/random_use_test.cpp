@@ -7,6 +7,7 @@
 
 #include <random>
 
+#include "form/calculator_form.h"
 #include "rules/jet_rules.h"
 #include "rules/vocabulary.h"
 #include "user.h"
@@ -82,6 +83,16 @@ QString RandomUseTest::check(const char* action) const {
         return QStringLiteral("pipe list changed after %1").arg(QLatin1String(action));
     if (ItemsOf(Control<QComboBox>(*window, "cmbAF")) != filterItems)
         return QStringLiteral("filter list changed after %1").arg(QLatin1String(action));
+    // The form is what counts, and what the controls show is the form.
+    const CalculatorForm& form = window->form();
+    if (form.setup() != shownSetup())
+        return QStringLiteral("the form holds %1 after %2").arg(Describe(form.setup()), QLatin1String(action));
+    const auto* result = Control<QLineEdit>(*window, "txtJets");
+    if (result->text() != QString::fromStdString(form.result()))
+        return QStringLiteral("the form's result is %1 after %2")
+            .arg(QString::fromStdString(form.result()), QLatin1String(action));
+    if (result->toolTip() != QString::fromStdString(form.breakdownText()))
+        return QStringLiteral("the tooltip is not the form's breakdown after %1").arg(QLatin1String(action));
     for (const QButtonGroup* group : groups) {
         int checked = 0;
         for (const QAbstractButton* button : group->buttons()) checked += button->isChecked() ? 1 : 0;
