@@ -25,8 +25,8 @@ const pageWords = {
 };
 
 const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
-// A caption's run of spaces shows as the window's does ("Average  Elevation").
-const caption = (text) => escape(text).replace(/ {2,}/g, (run) => " " + "&nbsp;".repeat(run.length - 1));
+// A caption keeps its run of spaces ("Average  Elevation"), which the style shows as written.
+const caption = escape;
 
 const form = openForm(new WebAssembly.Instance(new WebAssembly.Module(fs.readFileSync(modulePath)), formImports), ".");
 
@@ -71,7 +71,8 @@ const markup = [
     `<ol id="breakdown-lines">${breakdown.join("")}</ol></section>`,
   `<div class="buttons">`,
   `<button type="button" id="cmdReset">${caption(form.word(Word.Reset))}</button>`,
-  `<button type="button" id="txtJets" aria-expanded="false" aria-controls="breakdown" aria-labelledby="lblJets txtJets-value">` +
+  `<button type="button" id="txtJets" aria-expanded="false" aria-controls="breakdown" ` +
+    `aria-label="${caption(form.word(Word.ResultLabel))} ${escape(form.result())}">` +
     `<span id="lblJets">${caption(form.word(Word.ResultLabel))}</span>` +
     `<output id="txtJets-value" aria-live="off">${escape(form.result())}</output></button>`,
   `<button type="button" id="cmdCalculate">${caption(form.word(Word.Calculate))}</button>`,

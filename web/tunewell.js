@@ -106,8 +106,11 @@ if (typeof document === "object") (function page() {
     });
     $("chkDrilled").checked = form.drilled();
   }
+  // The result's name is set whole, not referred to: Firefox tells no change of a name made
+  // of another element's text, and Orca then says the result before.
   function showResult() {
     $("txtJets-value").textContent = form.result();
+    $("txtJets").setAttribute("aria-label", `${$("lblJets").textContent} ${form.result()}`);
     $("breakdown-lines").replaceChildren(...form.breakdown().map((line) => {
       const item = document.createElement("li");
       item.textContent = line.text;
