@@ -93,12 +93,17 @@ const fill = (text, values) => text.replace(/@([A-Z]+)@/g, (whole, key) => {
   if (!(key in values)) throw new Error(`no value for ${whole}`);
   return values[key];
 });
+// The style is in the page, so that the first paint waits for one file alone; the content
+// security policy allows it by its hash.
+const style = fs.readFileSync(path.join(web, "tunewell.css"), "utf8");
+const styleHash = `sha256-${crypto.createHash("sha256").update(style).digest("base64")}`;
 fs.writeFileSync(path.join(site, "index.html"), fill(fs.readFileSync(path.join(web, "index.html"), "utf8"), {
+  STYLE: style, STYLEHASH: styleHash,
   LANGUAGE: language, VERSION: version, TITLE: escape(title), SUMMARY: escape(summary), NAME: escape(name),
   FORM: markup, UPDATE: escape(pageWords.update), UPDATEACTION: escape(pageWords.updateAction),
   FAILED: escape(pageWords.failed), UPDATED: escape(pageWords.updated), CLOSE: escape(pageWords.close),
 }));
-for (const file of ["tunewell.css", "tunewell.js"]) fs.copyFileSync(path.join(web, file), path.join(site, file));
+fs.copyFileSync(path.join(web, "tunewell.js"), path.join(site, "tunewell.js"));
 fs.copyFileSync(modulePath, path.join(site, "tunewell.wasm"));
 fs.copyFileSync(path.join(web, "jets.webp"), path.join(site, "jets.webp"));
 fs.copyFileSync(path.join(source, "assets", "icon", "tunewell.svg"), path.join(site, "icons", "tunewell.svg"));

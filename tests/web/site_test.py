@@ -387,7 +387,11 @@ def take_update(rider, url, old_cache):
     except cdp.Timeout:
         workers = rider.js("""navigator.serviceWorker.getRegistration().then(r => r && [r.installing, r.waiting,
             r.active].map(w => w && w.state))""")
-        raise Fail(f"no new version was offered or taken in 30 s; the workers (installing, waiting, active): {workers}")
+        again = rider.js("""navigator.serviceWorker.getRegistration().then(r => r.update().then(() => [r.installing,
+            r.waiting].map(w => w && w.state), (e) => String(e)))""")
+        text = rider.js("fetch('sw.js', {cache: 'no-store'}).then(r => r.text()).then(t => t.match(/version = .*/)[0])")
+        raise Fail(f"no new version was offered or taken in 30 s; the workers (installing, waiting, active): {workers}; "
+                   f"asked again: {again}; the host's worker has {text}")
     if rider.js("tunewellPage.updateOffered === true"):
         check(not rider.js("document.getElementById('update').hidden"), "the offer of the new version is not shown")
         expect(rider.js("document.documentElement.dataset.version"), version,
