@@ -1,7 +1,8 @@
 """The site in headless Chromium, used as a rider would, through real input events: a mouse
 on a desktop, the keyboard alone, touch on phones upright, sideways and 320 px wide, a name
 typed into a focused field, a German browser, dark, offline after the server has gone, an
-update, a sub-path, two copies on one host, and what makes it installable.
+update, a sub-path, two copies on one host, what makes it installable, and a browser without
+WebAssembly.
 
     site_test.py CASE SITE_FOLDER
 """
@@ -488,7 +489,21 @@ def case_installable(browser, url):
     expect([v["params"]["args"][0].get("value") for v in violations], [], "the console's errors and warnings")
 
 
+def case_no_webassembly(browser, url):
+    """A browser without WebAssembly (turned off by a policy, say) shows the form and says
+    plainly that it cannot calculate, rather than leaving buttons that do nothing unexplained."""
+    browser.page.call("Page.addScriptToEvaluateOnNewDocument", source="delete globalThis.WebAssembly")
+    rider = Rider(browser, None, PORTRAIT, touch=True)
+    rider.page.navigate(url)
+    state = rider.page.wait_for("window.tunewellPage && tunewellPage.state !== 'loading' && tunewellPage.state", 30,
+                                "the page to give up")
+    expect(state, "failed", "the page's state without WebAssembly")
+    note = rider.js("document.getElementById('update').hidden ? null : document.getElementById('update').textContent")
+    check(note and "could not start" in note, f"the page says nothing of it: {note!r}")
+
+
 CASES = {
+    "no-webassembly": case_no_webassembly,
     "desktop-mouse": case_desktop_mouse,
     "keyboard": case_keyboard,
     "phone-portrait-touch": touch_case(PORTRAIT),
