@@ -55,6 +55,14 @@ const QtOption* FindQtOption(std::string_view name, const CommandLineConventions
     return option == kQtOptions.end() ? nullptr : &*option;
 }
 
+// "/help", "/V": a slash and letters, which no Windows path is (a file is "C:\\...", "\\\\host\\..."
+// or a name with no slash in front).
+bool IsSlashSwitch(std::string_view argument) {
+    return argument.size() >= 2 && argument.front() == '/' &&
+           std::all_of(argument.begin() + 1, argument.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
 }  // namespace
 
 std::span<const QtOption> QtOptions() {
@@ -92,6 +100,20 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments, const Comma
         }
         if (argument == "--version") {
             if (result.action == CommandLine::Action::Run) result.action = CommandLine::Action::Version;
+            continue;
+        }
+        if (conventions.slashHelp && IsSlashSwitch(argument)) {
+            // Windows' own way to write an option: /help and /version as their dashed forms.
+            const std::string_view name = argument.substr(1);
+            const auto is = [&](std::string_view word) {
+                return std::equal(name.begin(), name.end(), word.begin(), word.end(),
+                                  [](char a, char b) { return (a | 0x20) == b; });
+            };
+            CommandLine::Action action = CommandLine::Action::Error;
+            if (is("h") || is("help")) action = CommandLine::Action::Help;
+            if (is("version")) action = CommandLine::Action::Version;
+            if (action == CommandLine::Action::Error) return fail("unknown option " + Quoted(argument));
+            if (result.action == CommandLine::Action::Run) result.action = action;
             continue;
         }
         if (argument.size() < 2 || argument.front() != '-')

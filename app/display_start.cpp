@@ -43,9 +43,15 @@ QtMessageHandler previous = nullptr;  // the handler before the guard's, kept af
     std::fprintf(stderr, "tunewell: %s\n", line.c_str());
     std::fflush(stderr);
     ShowErrorBox(line);
-    for (const HeldMessage& message : state->held)
+    std::vector<std::string> texts;
+    for (const HeldMessage& message : state->held) texts.push_back(message.text.toStdString());
+    const std::vector<bool> shown = ShownAfterTheLine(texts);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!shown[i]) continue;
+        const HeldMessage& message = state->held[i];
         previous(message.type, {message.file, message.line, message.function, message.category},
-                 QString::fromStdString(WithoutReinstallAdvice(message.text.toStdString())));
+                 QString::fromStdString(WithoutReinstallAdvice(texts[i])));
+    }
     std::fflush(stderr);
     std::_Exit(1);
 }

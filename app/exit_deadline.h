@@ -16,6 +16,10 @@ inline constexpr char kExitDeadlineLine[] = TUNEWELL_EXIT_DEADLINE_LINE;
 // hung one. Named in app/CMakeLists.txt for the tests too.
 inline constexpr char kExitDeadlineVariable[] = TUNEWELL_EXIT_DEADLINE_VARIABLE;
 
+// The limit Arm keeps when given `limit`: kExitDeadlineVariable's, when it holds a whole,
+// positive number of milliseconds, else `limit`. Built where the bound is (Linux).
+std::chrono::milliseconds ExitDeadlineLimit(std::chrono::milliseconds limit);
+
 class ExitDeadline {
 public:
     ExitDeadline();

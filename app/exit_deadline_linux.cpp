@@ -25,9 +25,10 @@ void WriteToStderrNow(std::string_view text) noexcept {
     }
 }
 
-// The limit kExitDeadlineVariable asks for, else `limit`: only a whole, positive number of
-// milliseconds counts, so that a stray value cannot make the bound fire at once.
-std::chrono::milliseconds AskedLimit(std::chrono::milliseconds limit) {
+}  // namespace
+
+// Only a whole, positive number counts, so that a stray value cannot make the bound fire at once.
+std::chrono::milliseconds ExitDeadlineLimit(std::chrono::milliseconds limit) {
     const char* value = std::getenv(kExitDeadlineVariable);
     if (value == nullptr) return limit;
     const std::string_view text(value);
@@ -36,8 +37,6 @@ std::chrono::milliseconds AskedLimit(std::chrono::milliseconds limit) {
     if (error != std::errc() || end != text.data() + text.size() || asked <= 0) return limit;
     return std::chrono::milliseconds(asked);
 }
-
-}  // namespace
 
 struct ExitDeadline::Watch {
     std::mutex mutex;
@@ -50,7 +49,7 @@ ExitDeadline::ExitDeadline() : watch_(std::make_unique<Watch>()) {}
 
 void ExitDeadline::Arm(int status, std::chrono::milliseconds limit) {
     assert(!watch_->watcher.joinable());
-    watch_->watcher = std::thread([watch = watch_.get(), status, limit = AskedLimit(limit)] {
+    watch_->watcher = std::thread([watch = watch_.get(), status, limit = ExitDeadlineLimit(limit)] {
         std::unique_lock lock(watch->mutex);
         if (watch->lifted.wait_for(lock, limit, [watch] { return watch->done; })) return;
         // Neither a stream nor a flush: a stream's lock may be what the stuck thread holds.

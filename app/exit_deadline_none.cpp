@@ -1,7 +1,7 @@
 #include "app/exit_deadline.h"
 
-// Where there is no Wayland client to hang (Windows), the normal end is the only one and the
-// bound is never armed.
+// Where CMake builds this stand-in (app/CMakeLists.txt names the systems), there is no Wayland
+// client to hang: the normal end is the only one and the bound is never armed.
 
 namespace tunewell {
 

@@ -15,7 +15,8 @@ int main(int argc, char* argv[]) {
         tunewell::AttachParentConsole();                            // where a GUI program has no console of its own
         const int status = tunewell::Answer(command, conventions);  // --help, --version or a refusal
         // A refusal is an error of the start: shown where a failed start is shown.
-        if (command.action == tunewell::CommandLine::Action::Error) tunewell::ShowErrorBox(command.error);
+        if (command.action == tunewell::CommandLine::Action::Error)
+            tunewell::ShowErrorBox(command.error + ".\n\n'tunewell --help' lists the options it takes");
         return status;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the program's start does differently on each desktop system. CMake builds the one
-// source of it that fits: platform_linux.cpp or platform_windows.cpp.
+// What the program's start does differently on each system. CMake builds the one source of it
+// that fits, platform_SYSTEM.cpp (app/CMakeLists.txt names them).
 
 #include <string>
 #include <string_view>

@@ -100,9 +100,6 @@ std::string NoScreenLine(std::string_view platform) {
     return "cannot open the window: Qt's platform plug-in " + Quoted(platform) + " found no screen";
 }
 
-// Read as qlogging.cpp's checked_var_value reads it, with the same QByteArray::toInt: any
-// other reading (strtol's, say) differs on spaces, overflow or 0b, and then Qt aborts where
-// the guard saw nothing fatal, or the guard ends a start that Qt would let run.
 std::string WithoutReinstallAdvice(std::string message) {
     // Qt 6.4's words, in qguiapplication.cpp's init_platform.
     constexpr std::string_view kAdvice = " Reinstalling the application may fix this problem.";
@@ -110,6 +107,21 @@ std::string WithoutReinstallAdvice(std::string message) {
     return message;
 }
 
+std::vector<bool> ShownAfterTheLine(std::span<const std::string> qtMessages) {
+    // Qt 6.4's words, in qguiapplication.cpp's init_platform and the factory loader.
+    constexpr std::string_view kSummary = "no Qt platform plugin could be initialized";
+    constexpr std::string_view kNotFound = "Could not find the Qt platform plugin";
+    const bool missing = std::any_of(qtMessages.begin(), qtMessages.end(), [&](const std::string& message) {
+        return message.find(kNotFound) != message.npos;
+    });
+    std::vector<bool> shown;
+    for (const std::string& message : qtMessages) shown.push_back(missing || message.find(kSummary) == message.npos);
+    return shown;
+}
+
+// Read as qlogging.cpp's checked_var_value reads it, with the same QByteArray::toInt: any
+// other reading (strtol's, say) differs on spaces, overflow or 0b, and then Qt aborts where
+// the guard saw nothing fatal, or the guard ends a start that Qt would let run.
 FatalCountdown::FatalCountdown(const char* variable) {
     const QByteArray value(variable);
     if (value.isEmpty()) return;

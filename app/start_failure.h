@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tunewell {
 
@@ -30,6 +31,12 @@ std::string NoScreenLine(std::string_view platform);
 // Qt's message without its advice to reinstall the program, which misleads once our line has
 // named the cause; the rest (the plug-ins Qt has, say) is kept as Qt wrote it.
 std::string WithoutReinstallAdvice(std::string message);
+
+// Which of Qt's messages (true) follow our line: all but Qt's closing summary, "no Qt platform
+// plugin could be initialized" with the plug-ins it has, when every plug-in Qt tried was there
+// (and so failed for another reason, which our line names where Qt said it): the summary then
+// only suggests a missing one.
+std::vector<bool> ShownAfterTheLine(std::span<const std::string> qtMessages);
 
 // Which of Qt's warnings (or criticals) end the program, as Qt 6.4 decides it: with
 // QT_FATAL_WARNINGS=N (a number as QByteArray::toInt reads it in base 0) the Nth one does,

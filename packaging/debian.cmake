@@ -19,8 +19,6 @@ if(NOT "$ENV{DEBEMAIL}" STREQUAL "")
             "your name and your address. Set DEBFULLNAME too, or DEBEMAIL='Your Name <address>'.")
     endif()
     set(TUNEWELL_MAINTAINER_HAS_ADDRESS ON)
-elseif(TUNEWELL_PACKAGE)
-    message(STATUS "The package names no maintainer address; to hand it out, set DEBFULLNAME and DEBEMAIL to yours")
 endif()
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")

@@ -69,6 +69,23 @@ report_unexpected_failure() {
     echo "$script_name: stopped: '$BASH_COMMAND' failed (line $1 of ${file#"$project_root/"})" >&2
 }
 
+# with_lock FILE WHAT COMMAND [ARGUMENT...]: runs COMMAND while holding FILE's lock (flock),
+# so that two runs sharing a cache folder never build into it at once: one that finds the
+# lock held says that it waits for WHAT, and waits for as long as that takes. COMMAND runs in
+# this shell, under set -e; the lock goes with the run, however it ends.
+with_lock() {
+    local file=$1 what=$2 fd
+    shift 2
+    mkdir -p "$(dirname "$file")"
+    exec {fd}>"$file" || die "cannot open the lock file $file"
+    if ! flock -n "$fd"; then
+        echo "$script_name: waiting for another run, $what (it holds $file)"
+        flock "$fd" || die "cannot take the lock $file"
+    fi
+    "$@"
+    exec {fd}>&-
+}
+
 # Whether process PID has ended (or is a zombie).
 process_ended() { ! process_alive "$1"; }
 
@@ -186,15 +203,30 @@ build_preset() {
 # run_tests PRESET [CTEST ARGUMENTS...]: runs a test preset on every core. With CI=true a test
 # that skipped (a tool it needs is missing: SKIP_RETURN_CODE) fails the run: CI installs every
 # package of scripts/packages/, so a skip there means one went missing from the lists.
-# The run's output is kept in build/ctest-PRESET.log.
+# The run's output is kept in build/ctest-PRESET.log. The tests get a temporary folder (TMPDIR)
+# of this run's own, and what they leave in it fails the run: each test removes what it makes.
+# Without a session's XDG_RUNTIME_DIR, they get one of the run's own too, where Qt would
+# otherwise make its stand-in in the temporary folder.
 run_tests() {
-    local preset=$1 log status=0 skipped
+    local preset=$1 log status=0 skipped left previous
     shift
     log="$project_root/build/ctest-$preset.log"
     mkdir -p "$project_root/build"
-    (cd "$project_root" && ctest --preset "$preset" -j "$(nproc)" "$@") 2>&1 | tee "$log" || status=$?
+    # Global, for the EXIT trap that removes it also on Ctrl-C; the caller's trap is put back.
+    run_tests_work=$(mktemp -d "${TMPDIR:-/tmp}/tunewell-ctest-$preset.XXXXXX")
+    previous=$(trap -p EXIT)
+    trap 'rm -rf "$run_tests_work"' EXIT
+    mkdir "$run_tests_work/tmp"
+    mkdir -m 700 "$run_tests_work/runtime"
+    (cd "$project_root" && TMPDIR="$run_tests_work/tmp" XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$run_tests_work/runtime}" \
+        ctest --preset "$preset" -j "$(nproc)" "$@") 2>&1 | tee "$log" || status=$?
+    left=$(cd "$run_tests_work/tmp" && ls -A | tr '\n' ' ')
+    rm -rf "$run_tests_work"
+    eval "${previous:-trap - EXIT}"
     skipped=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*/\1/p' "$log" | tr '\n' ' ')
     [ "$status" -eq 0 ] || die "tests failed in the $preset build (see above); rerun one with ctest --preset $preset -R NAME"
+    [ -z "$left" ] ||
+        die "tests of the $preset build left these in the temporary folder: $left(the test that makes each must remove it)"
     if [ -n "$skipped" ] && [ "${CI:-}" = true ]; then
         die "tests skipped in the $preset build with CI=true: $skipped(a package of scripts/packages/ is missing or cannot run here)"
     fi

@@ -80,7 +80,8 @@ QStringList AccessibleComboBox::actionNames() const {
 }
 
 QString AccessibleComboBox::localizedActionDescription(const QString& actionName) const {
-    if (actionNames().contains(actionName)) return QComboBox::tr("Open the combo box selection popup");
+    // Qt's own words for it; the program is in English alone and loads no translation.
+    if (actionNames().contains(actionName)) return QStringLiteral("Open the combo box selection popup");
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "window/accessible_factory.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -10,9 +11,11 @@
 #include "window/accessible_combo_box.h"
 #include "window/accessible_line_edit.h"
 #include "window/accessible_option_button.h"
+#include "window/accessible_popup_list.h"
 #include "window/announcer.h"
 #include "window/focus_selection_filter.h"
 #include "window/frmcalculator.h"
+#include "window/list_field_filter.h"
 #include "window/popup_choice_filter.h"
 
 namespace tunewell {
@@ -31,10 +34,14 @@ QAccessibleInterface* AccessibleFor(const QMetaObject& windowClass, QObject* obj
     if (object->metaObject() == &windowClass) return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new AccessibleLineEdit(edit);
     if (auto* box = qobject_cast<QComboBox*>(object)) return new AccessibleComboBox(box);
+    if (ListBoxOfPopup(object)) return new AccessiblePopupList(static_cast<QAbstractItemView*>(object));
     if (auto* button = qobject_cast<QRadioButton*>(object))
         return new AccessibleOptionButton(button, QAccessible::RadioButton);
     if (auto* box = qobject_cast<QCheckBox*>(object)) return new AccessibleOptionButton(box, QAccessible::CheckBox);
     if (qobject_cast<Announcer*>(object)) return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (auto* announcer = qobject_cast<Announcer*>(widget->parentWidget());
+        announcer && announcer->messageText() == widget)
+        return new QAccessibleWidget(widget, QAccessible::StaticText);
     return nullptr;
 }
 
@@ -43,8 +50,10 @@ void InstallAccessibility() {
     // handler installed after it.
     static const bool installed = [] {
         QAccessible::installFactory(CalculatorFactory);
+        InstallListFieldFilter();
         InstallFocusSelectionFilter();
         InstallPopupChoiceFilter();
+        InstallPopupFocusFilter();
         return true;
     }();
     Q_UNUSED(installed);

@@ -71,7 +71,7 @@ QString AccessibleLineEdit::text(QAccessible::Text t) const {
 
 void AccessibleLineEdit::setText(QAccessible::Text t, const QString& text) {
     if (t == QAccessible::Value)
-        edit()->setText(text);
+        replaceText(0, characterCount(), text);
     else
         QAccessibleWidget::setText(t, text);
 }
@@ -239,15 +239,20 @@ void AccessibleLineEdit::scrollToSubstring(int startIndex, int endIndex) {
 }
 
 void AccessibleLineEdit::deleteText(int startOffset, int endOffset) {
-    edit()->setText(edit()->text().remove(startOffset, endOffset - startOffset));
+    replaceText(startOffset, endOffset, {});
 }
 
 void AccessibleLineEdit::insertText(int offset, const QString& text) {
-    edit()->setText(edit()->text().insert(offset, text));
+    replaceText(offset, offset, text);
 }
 
+// As the user edits: through the field's own editing, which validates, can be undone and
+// emits textEdited, as the window's handlers of the user's edits need (a reader's or a
+// dictation tool's text is the user's). setText would be taken for the program's own.
 void AccessibleLineEdit::replaceText(int startOffset, int endOffset, const QString& text) {
-    edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
+    if (startOffset < 0 || startOffset > endOffset || endOffset > characterCount()) return;
+    edit()->setSelection(startOffset, endOffset - startOffset);
+    edit()->insert(text);
 }
 
 }  // namespace tunewell

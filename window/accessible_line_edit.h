@@ -9,7 +9,10 @@
 // Offsets and boundaries follow Qt's text interface: -1 is the end, -2 the cursor; a missing
 // item is "" with both offsets -1. The end of the text belongs to the last word, sentence and
 // line, but is no character. The window's fields are all plain editable text: no password,
-// placeholder or read-only field, so none is served.
+// placeholder or read-only field, so none is served. A text set or edited through it is the
+// user's, as a reader's or a dictation tool's is: it goes through the field's own editing, as
+// typing does (Qt's set it as the program does, and the window's handlers of the user's edits
+// never heard of it); offsets outside the text edit nothing.
 
 #include <QAccessibleWidget>
 

@@ -108,7 +108,6 @@ frmCalculator::frmCalculator(QWidget* parent)
 
     ui->Image1->setPixmap(JetsPicture(devicePixelRatioF()));
     announcer = new Announcer(this);
-    announcer->setAccessibleName(ui->lblJets->text());  // what the number it tells is
 
     bindControls();
     ui->cmdCalculate->setFocus();
@@ -158,8 +157,11 @@ void frmCalculator::bindControls() {
             forward(calculatorForm.editResult(std::move(typed)));
     });
 
-    connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { forward(calculatorForm.calculate()); });
-    connect(ui->cmdReset, &QPushButton::clicked, this, [this] { forward(calculatorForm.reset()); });
+    // Told by the result box's caption, what the number they tell is.
+    connect(ui->cmdCalculate, &QPushButton::clicked, this,
+            [this] { forward(calculatorForm.calculate(), ui->lblJets->text()); });
+    connect(ui->cmdReset, &QPushButton::clicked, this,
+            [this] { forward(calculatorForm.reset(), ui->lblJets->text()); });
 }
 
 std::array<std::pair<QButtonGroup*, FormGroup>, 6> frmCalculator::groups() const {
@@ -185,9 +187,9 @@ JetSetup frmCalculator::readSetup() const {
     return setup;
 }
 
-void frmCalculator::forward(const FormOutcome& outcome) {
+void frmCalculator::forward(const FormOutcome& outcome, const QString& about) {
     showForm();
-    if (!outcome.announcement.empty()) announcer->announce(FromUtf8(outcome.announcement));
+    if (!outcome.announcement.empty()) announcer->announce(FromUtf8(outcome.announcement), about);
 }
 
 // Writes only what differs, so that a control the user is in keeps its cursor and selection

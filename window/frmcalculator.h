@@ -45,7 +45,8 @@ protected:
 private:
     std::array<std::pair<QButtonGroup*, tunewell::FormGroup>, 6> groups() const;  // Option1 to Option6
     void bindControls();
-    void forward(const tunewell::FormOutcome& outcome);
+    // about: what the announcement tells of, if it does not say so itself (Announcer::announce).
+    void forward(const tunewell::FormOutcome& outcome, const QString& about = {});
     void showForm();
     void unload();
 

@@ -34,6 +34,11 @@ void FilterUpdate(QAccessibleEvent* event) {
         auto* box = qobject_cast<QComboBox*>(event->object());
         backFromPopup = box && reportedFocus && reportedFocus == box->view() ? box : nullptr;
         reportedFocus = event->object();
+        // The choice's text is set before Qt is back in its event loop; a popup closed with
+        // Escape, or on the entry already shown, sets none, and the user's next edit is told.
+        if (backFromPopup)
+            QMetaObject::invokeMethod(
+                box, [] { backFromPopup = nullptr; }, Qt::QueuedConnection);
     } else if (IsTextChange(event->type())) {
         if (Unchanged(*event)) return;
         if (backFromPopup && event->object() == backFromPopup->lineEdit()) {

@@ -8,8 +8,8 @@
 // which the line edit reports as a change too. Qt's bridge sends each as the text deleted and
 // inserted, and Orca 43 takes the insertion for text the Return key filled in: it said the
 // chosen entry twice. This filter, an update handler in front of Qt's bridge, drops the first
-// text change of a list's field after the focus came back from that list's popup, and any
-// text change that leaves the text as it was.
+// text change of a list's field after the focus came back from that list's popup, before Qt
+// is back in its event loop, and any text change that leaves the text as it was.
 //
 // It can go when Qt sets the text before it moves the focus and reports no change for an
 // unchanged text, and e2e.screen-reader.review passes without it.

@@ -10,7 +10,51 @@ set_target_properties(tunewell PROPERTIES WIN32_EXECUTABLE ON)
 # it is; what it does not call is dropped (Qt is built with a section per function).
 # The link map says which libraries the exe carries: tests/windows/notices.py holds the
 # licenses shipped against it.
-target_link_options(tunewell PRIVATE -static -Wl,--gc-sections "-Wl,-Map=${PROJECT_BINARY_DIR}/tunewell.map")
+# Stripped as it is linked, not by CPack: strip would stamp each package's copy with the time it
+# ran, so that the zip's exe and the installer's would differ.
+target_link_options(tunewell PRIVATE -static -s -Wl,--gc-sections "-Wl,-Map=${PROJECT_BINARY_DIR}/tunewell.map")
+
+# Uninstall.exe, which runs NSIS's uninstaller and waits for it (uninstall.c says why). Only the
+# installer carries it, so it is not installed with the rest.
+set(TUNEWELL_UNINSTALL_MANIFEST "${_pkg_out}/windows/uninstall.manifest")
+configure_file("${_pkg_src}/windows/uninstall.manifest.in" "${TUNEWELL_UNINSTALL_MANIFEST}" @ONLY)
+configure_file("${_pkg_src}/windows/uninstall.rc.in" "${_pkg_out}/windows/uninstall.rc" @ONLY)
+enable_language(C)
+add_executable(tunewell_uninstall WIN32 "${_pkg_src}/windows/uninstall.c" "${_pkg_out}/windows/uninstall.rc")
+set_source_files_properties("${_pkg_out}/windows/uninstall.rc"
+    PROPERTIES OBJECT_DEPENDS "${TUNEWELL_UNINSTALL_MANIFEST};${TUNEWELL_ICON}")
+set_target_properties(tunewell_uninstall PROPERTIES OUTPUT_NAME Uninstall
+    RUNTIME_OUTPUT_DIRECTORY "${_pkg_out}/windows" C_STANDARD 11)
+target_compile_options(tunewell_uninstall PRIVATE -municode -Wall -Wextra -Werror)
+target_link_options(tunewell_uninstall PRIVATE -municode -static -s)
+target_link_libraries(tunewell_uninstall PRIVATE shell32 advapi32)
+# The installer is made after everything is built.
+set(CPACK_TUNEWELL_UNINSTALL_EXE "${_pkg_out}/windows/Uninstall.exe")
+
+# The same source makes the same exe: the linker stamps it with the release date (the
+# changelog's latest entry, midnight UTC) rather than the time of the build, and the paths of
+# the build folders are not compiled in.
+string(REPLACE "-" ";" _date "${TUNEWELL_RELEASE_DATE}")
+list(TRANSFORM _date REPLACE "^0" "")
+list(GET _date 0 _y)
+list(GET _date 1 _m)
+list(GET _date 2 _d)
+# Days from 1970-01-01 to the date, in the proleptic Gregorian calendar.
+if(_m LESS_EQUAL 2)
+    math(EXPR _y "${_y} - 1")
+endif()
+math(EXPR _yoe "${_y} % 400")
+math(EXPR _doy "(153 * ((${_m} + 9) % 12) + 2) / 5 + ${_d} - 1")
+math(EXPR TUNEWELL_RELEASE_EPOCH
+    "((${_y} / 400) * 146097 + ${_yoe} * 365 + ${_yoe} / 4 - ${_yoe} / 100 + ${_doy} - 719468) * 86400")
+foreach(_target tunewell tunewell_uninstall)
+    if(TARGET ${_target})
+        set_target_properties(${_target} PROPERTIES
+            C_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${TUNEWELL_RELEASE_EPOCH}"
+            CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${TUNEWELL_RELEASE_EPOCH}")
+        target_link_options(${_target} PRIVATE -Wl,--insert-timestamp)
+    endif()
+endforeach()
 
 # Qt's licenses, and where its source comes from, are put beside it when ./scripts/windows
 # builds it.
@@ -93,7 +137,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TUNEWELL_SUMMARY}")
 set(CPACK_PACKAGE_FILE_NAME "tunewell-${PROJECT_VERSION}-windows-x64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${PROJECT_NAME}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${PROJECT_NAME}")
-set(CPACK_STRIP_FILES ON)
 
 # The installer is our own script (NSIS.template.in beside this file): CPack's own runs the old
 # uninstaller before installing, which a running copy turns into a broken install, and it has

@@ -107,7 +107,12 @@ TEST(CommandLine, WindowsConventions) {
         {{"--help"}, Action::Help},
         {{"/?", "--version"}, Action::Help},
         {{"-platform", "windows", "-style=fusion", "-reverse", "-qwindowtitle", "T"}, Action::Run, "", "windows"},
-        {{"/h"}, Action::Error, "unexpected argument '/h'"},
+        {{"/h"}, Action::Help},
+        {{"/Help"}, Action::Help},
+        {{"/version"}, Action::Version},
+        {{"/version", "/help"}, Action::Version},
+        {{"/x"}, Action::Error, "unknown option '/x'"},
+        {{"/help.txt"}, Action::Error, "unexpected argument '/help.txt': the program takes no files"},
         {{"C:\\setup.txt"}, Action::Error, "unexpected argument 'C:\\setup.txt': the program takes no files"},
     };
     for (const Case& c : cases) {
@@ -118,6 +123,7 @@ TEST(CommandLine, WindowsConventions) {
         EXPECT_EQ(parsed.platform, c.platform);
     }
     EXPECT_EQ(Parse({"/?"}, kLinux).error, "unexpected argument '/?': the program takes no files");
+    EXPECT_EQ(Parse({"/help"}, kLinux).error, "unexpected argument '/help': the program takes no files");
     // The xcb plug-in's options and the aliases only xcb reads are refused where xcb is not
     // built, both ways round; where it is, they are Qt's.
     for (const QtOption& option : QtOptions()) {

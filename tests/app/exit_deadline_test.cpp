@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -14,6 +16,12 @@ namespace {
 using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing::Not;
+
+// The threads of this process, as Linux lists them.
+std::size_t ThreadCount() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
 
 // A teardown that never finishes, as Qt's stuck one does.
 [[noreturn]] void Hang() {
@@ -32,15 +40,18 @@ TEST(ExitDeadline, EndsAStuckTeardownWithTheArmedStatusAndSaysSo) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "the deadline came late";
 }
 
-TEST(ExitDeadline, OnceLiftedNeverFires) {
+// Lifted, the bound leaves no thread behind that could still fire, so "never" needs no waiting
+// out. A joined thread may linger in /proc for a moment; one left running fires within 100 ms.
+TEST(ExitDeadline, OnceLiftedLeavesNothingThatCanFire) {
     EXPECT_EXIT(
         {
             {
                 ExitDeadline deadline;
                 deadline.Arm(3, 100ms);
             }
-            std::this_thread::sleep_for(400ms);
-            std::exit(0);
+            const auto giveUp = std::chrono::steady_clock::now() + 10s;
+            while (ThreadCount() > 1 && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+            std::_Exit(ThreadCount() == 1 ? 0 : 1);
         },
         testing::ExitedWithCode(0), Not(HasSubstr(kExitDeadlineLine)));
 }
@@ -61,36 +72,43 @@ TEST(ExitDeadline, LiftingALongBoundReturnsAtOnce) {
 // milliseconds replaces the armed limit.
 TEST(ExitDeadline, TheVariableReplacesTheLimitOnlyWithAWholeNumber) {
     struct Case {
-        const char* value;
-        std::chrono::milliseconds armed;
-        bool fires;  // within 30 s; else it must stay quiet for the 400 ms the test waits
+        const char* value;  // nullptr: unset
+        std::chrono::milliseconds armed, kept;
     };
     const Case cases[] = {
-        {"100", 1h, true},
-        {"3600000", 100ms, false},
-        // anything else leaves the armed hour
-        {"", 1h, false},
-        {"0", 1h, false},
-        {"-5", 1h, false},
-        {"100x", 1h, false},
-        {" 100", 1h, false},
-        {"1e2", 1h, false},
-        {"99999999999999999999", 1h, false},
+        {nullptr, 1s, 1s},
+        {"100", 1h, 100ms},
+        {"3600000", 100ms, 1h},
+        {"", 1s, 1s},
+        {"0", 1s, 1s},
+        {"-5", 1s, 1s},
+        {"100x", 1s, 1s},
+        {" 100", 1s, 1s},
+        {"1e2", 1s, 1s},
+        {"+100", 1s, 1s},
+        {"99999999999999999999", 1s, 1s},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.value));
-        EXPECT_EXIT(
-            {
-                setenv(kExitDeadlineVariable, c.value, 1);
-                ExitDeadline deadline;
-                deadline.Arm(3, c.armed);
-                // A bound that should fire gets ample time, but not for ever: one that never
-                // fires must fail the test, not hang it.
-                std::this_thread::sleep_for(c.fires ? 30s : 400ms);
-                std::_Exit(0);
-            },
-            testing::ExitedWithCode(c.fires ? 3 : 0), c.fires ? kExitDeadlineLine : "^$");
+        SCOPED_TRACE(testing::PrintToString(c.value ? c.value : "(unset)"));
+        if (c.value)
+            setenv(kExitDeadlineVariable, c.value, 1);
+        else
+            unsetenv(kExitDeadlineVariable);
+        EXPECT_EQ(ExitDeadlineLimit(c.armed), c.kept);
     }
+    unsetenv(kExitDeadlineVariable);
+}
+
+// Arm keeps that limit: the variable's 100 ms ends an hour's bound.
+TEST(ExitDeadline, ArmKeepsTheVariablesLimit) {
+    EXPECT_EXIT(
+        {
+            setenv(kExitDeadlineVariable, "100", 1);
+            ExitDeadline deadline;
+            deadline.Arm(3, 1h);
+            Hang();
+        },
+        testing::ExitedWithCode(3), kExitDeadlineLine);
 }
 
 }  // namespace

@@ -91,6 +91,36 @@ TEST(WithoutReinstallAdvice, DropsOnlyTheAdvice) {
         EXPECT_EQ(WithoutReinstallAdvice(untouched), untouched);
 }
 
+// Qt's closing summary lists the plug-ins it has: of use when one it tried was missing, and a
+// false lead after our line when each was found and failed for a reason the line names.
+TEST(ShownAfterTheLine, QtsSummaryOnlyWhenAPluginWasMissing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> qtSaid;
+        std::vector<bool> shown;
+    };
+    const Case cases[] = {
+        {"xcb, no display",
+         {"could not connect to display ",
+          "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.", kNoPluginInitialized},
+         {true, true, false}},
+        {"a plug-in that is not there",
+         {"Could not find the Qt platform plugin \"nosuch\" in \"\"", kNoPluginInitialized},
+         {true, true}},
+        {"wayland found, xcb missing",
+         {"Failed to create wl_display (No such file or directory)",
+          "Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found.",
+          "Could not find the Qt platform plugin \"xcb\" in \"\"", kNoPluginInitialized},
+         {true, true, true, true}},
+        {"a warning made fatal", {"QFont: family not found"}, {true}},
+        {"nothing said", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownAfterTheLine(c.qtSaid), c.shown);
+    }
+}
+
 // Qt 6.4's own rule (qlogging.cpp, isFatal and checked_var_value): the variable is read with
 // QByteArray::toInt(&ok, 0), a value it refuses counts as 1, and the message that finds the
 // count at exactly 1 is fatal; the count goes down by one for each message while it is not 0.

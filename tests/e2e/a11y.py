@@ -1,20 +1,20 @@
 """Reads the program's window through the accessibility bus, as a screen reader does.
 
-    a11y.py text WINDOW NAME EXPECTED SECONDS   waits until the text box NAME reads EXPECTED
-    a11y.py checked WINDOW NAME SECONDS         waits until the button NAME is checked
+    a11y.py text WINDOW NAME EXPECTED SECONDS [FROM]   waits until the text box NAME reads
+                                                       EXPECTED; given FROM, until it reads
+                                                       anything else than FROM, and then wants
+                                                       EXPECTED
+    a11y.py checked WINDOW NAME SECONDS                waits until the button NAME is checked
 
 WINDOW is the window's accessible name (its title); NAME is a control's accessible name, which
-for a box is the caption of its label. SECONDS bounds the wait for the window and the control
-to appear on the bus; once found, a control that reads the same wrong value for SETTLE_SECONDS
-fails at once rather than waiting out the rest. Exits 1 with what it last saw.
+for a box is the caption of its label. SECONDS bounds the whole wait; the verdict is the
+control's: a box that has changed from FROM to a wrong text fails at once. Exits 1 with what it
+last saw.
 """
 import sys
 import time
 
 import pyatspi
-
-# Long enough for a click to reach the window and its answer the bus, with room to spare.
-SETTLE_SECONDS = 3
 
 
 def find_window(title):
@@ -48,10 +48,9 @@ def read_checked(window, name):
     return None, f"no radio button or check box named {name!r}"
 
 
-def wait(title, name, seconds, probe, wanted):
+def wait(title, name, seconds, probe, wanted, before=None):
     deadline = time.monotonic() + seconds
     last = f"no window named {title!r} on the accessibility bus"
-    value, since = None, None  # what the control read, and since when
     while True:
         try:
             window = find_window(title)
@@ -60,12 +59,10 @@ def wait(title, name, seconds, probe, wanted):
                 if problem is None and read == wanted:
                     return 0
                 if problem is None:
-                    if since is None or read != value:
-                        value, since = read, time.monotonic()
                     last = f"got {read!r}"
-                    if time.monotonic() - since >= SETTLE_SECONDS:
-                        print(f"a11y: wanted {wanted!r}; {name!r} read {read!r} unchanged for "
-                              f"{SETTLE_SECONDS} s", file=sys.stderr)
+                    if before is not None and read != before:
+                        print(f"a11y: wanted {wanted!r}; {name!r} changed from {before!r} to {read!r}",
+                              file=sys.stderr)
                         return 1
                 else:
                     last = problem
@@ -78,9 +75,10 @@ def wait(title, name, seconds, probe, wanted):
 
 
 def main(args):
-    if len(args) == 5 and args[0] == "text":
-        _, title, name, expected, seconds = args
-        return wait(title, name, float(seconds), lambda w: read_text(w, name), expected)
+    if len(args) in (5, 6) and args[0] == "text":
+        title, name, expected, seconds = args[1:5]
+        before = args[5] if len(args) == 6 else None
+        return wait(title, name, float(seconds), lambda w: read_text(w, name), expected, before)
     if len(args) == 4 and args[0] == "checked":
         _, title, name, seconds = args
         return wait(title, name, float(seconds), lambda w: read_checked(w, name), True)

@@ -14,12 +14,13 @@ e2e_base_env  # no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM
 ulimit -c 0   # an abort must not leave a core file in the build tree
 
 # case: variables | arguments | exit status | the whole of stdout (a regex) | stderr's first
-# line (a regex) | the rest of stderr, read as one line (a regex)
+# line (a regex) | the rest of stderr, read as one line (a regex); and after our line that
+# names the cause, Qt's summary of the plug-ins it has would suggest a missing one (summary=no)
 usage='^Usage: tunewell .*-display.*-platform.*'
 hint="^Try 'tunewell --help' for more information\.$"
 failed='^tunewell: cannot open the window: '
 unloaded='Could not load the Qt platform plugin'
-vars=() out='^$' rest="$hint"
+vars=() out='^$' rest="$hint" summary=any
 case "$case_name" in
     version)    args=(--version);           want=0 out="^Tunewell ${version//./\\.}$" err='^$' rest='^$' ;;
     help)       args=(--help);              want=0 out="$usage"                    err='^$' rest='^$' ;;
@@ -31,11 +32,12 @@ case "$case_name" in
     # Qt reads '=' only after -style and -stylesheet: the error names the form it reads.
     equals)     args=(-platform=offscreen); want=2 err="^tunewell: unknown option '-platform=offscreen': write it as '-platform offscreen'$" ;;
     no-display) args=();                    want=1 err="${failed}no X display was named \\(DISPLAY is unset or empty\\)$"
-                rest="could not connect to display.*$unloaded \"xcb\"" ;;
+                rest="could not connect to display.*$unloaded \"xcb\"" summary=no ;;
     gone-display) args=(-display :99999);   want=1 err="${failed}no X display answered at ':99999'$"
-                rest="could not connect to display :99999" ;;
+                rest="could not connect to display :99999" summary=no ;;
     no-wayland) vars=(WAYLAND_DISPLAY=tunewell-nowhere QT_QPA_PLATFORM=wayland) args=(); want=1
-                err="${failed}no Wayland compositor answered at 'tunewell-nowhere'$" rest="wl_display.*$unloaded \"wayland\"" ;;
+                err="${failed}no Wayland compositor answered at 'tunewell-nowhere'$" rest="wl_display.*$unloaded \"wayland\""
+                summary=no ;;
     # eglfs and linuxfb need no display server: what is missing is a device.
     eglfs)      vars=(QT_QPA_PLATFORM=eglfs) args=(); want=1 err="${failed}Qt's platform plug-in 'eglfs' .*$" rest='.' ;;
     linuxfb)    vars=(QT_QPA_PLATFORM=linuxfb) args=(); want=1 err="${failed}Qt's platform plug-in 'linuxfb' found no screen$"
@@ -64,7 +66,7 @@ case "$case_name" in
     critical-not-warning) vars=(QT_FATAL_WARNINGS=1) args=(-platform offscreen -testability); want=124
                 err='^Library qttestability load failed' rest='^$' ;;
     debug-plugins) vars=(QT_DEBUG_PLUGINS=1) args=(); want=1 err="${failed}no X display was named .*$"
-                rest='factoryloader.*could not connect to display.*no Qt platform plugin could be initialized' ;;
+                rest='factoryloader.*could not connect to display' summary=no ;;
     # Qt's own options are Qt's: the window opens offscreen and runs until it is ended.
     qt-options) args=(-platform offscreen -style=windows -reverse -visual 0x21 -qwindowtitle T); want=124 err='^$' rest='^$' ;;
     # Here TUNEWELL is tests/app/qt_options_test.cpp's binary, which starts Qt with each entry
@@ -99,4 +101,6 @@ whole() { tr '\n' ' ' | sed 's/ $//'; }
 [[ "$(tail -n +2 "$e2e_work/stderr.log" | whole)" =~ $rest ]] || e2e_fail "after its first line, stderr is not /$rest/"
 # Our first line has named the cause: Qt's advice to reinstall would mislead.
 ! grep -q 'Reinstalling' "$e2e_work/stderr.log" || e2e_fail "stderr still advises reinstalling"
+[ "$summary" = any ] || ! grep -qE 'no Qt platform plugin could be initialized|Available platform plugins' "$e2e_work/stderr.log" ||
+    e2e_fail "after a line that names the cause, stderr still lists Qt's plug-ins as if one were missing"
 e2e_log "status $status as wanted"

@@ -21,12 +21,12 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTextStream>
 
 #include <cstdio>
 
+#include "frame_parts.h"
 #include "window/dialog_look.h"
 #include "window/frmcalculator.h"
 
@@ -37,14 +37,7 @@ QRect InWindow(const QWidget& window, const QWidget& widget, const QRect& rect) 
 }
 
 QRect CaptionOf(const QWidget& window, const QGroupBox& box) {
-    QStyleOptionGroupBox option;
-    option.initFrom(&box);
-    option.text = box.title();
-    option.textAlignment = box.alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    option.lineWidth = 1;
-    return InWindow(window, box,
-                    box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box));
+    return InWindow(window, box, tunewell::testing::FramePart(box, QStyle::SC_GroupBoxLabel));
 }
 
 QRect CaptionOf(const QWidget& window, const QCheckBox& box) {

@@ -8,6 +8,10 @@
 #   CASE tab-round  each stop once round, spoken once; the result after Calculate and Reset
 #        keyboard   Enter on a focused button and the radio groups after Reset
 #        review     where-am-I and flat review in the lists, and an entry chosen from an open list
+#        told       what Calculate tells with the result, in one utterance; the pipe condition set
+#                   back by typing, told once; the breakdown's lines each ending in a pause
+#        open-list  an open list's highlighted entry and the arrows in it, nothing Orca finds amiss
+#                   in its log, and an edit after the list is left unchosen
 #        orca-ends  Orca killed at a random moment of its start: the test must fail, naming Orca
 #                   and its status (ctest wants that line)
 set -Eeuo pipefail
@@ -69,9 +73,20 @@ fail_if_ended() {
 }
 
 # What Orca has spoken so far, one utterance a line, without its echo of the keys pressed
-# (which ends in a space, as "tab ").
+# (which ends in a space, as "tab "). An utterance of several lines (the result's breakdown)
+# comes as one, its line breaks written \n: Orca's log indents each line after the first by
+# 18 spaces and ends the last with the voice it spoke in.
 spoken() {
-    sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\\(.*\\)'[ ]*\\[\\?{.*}\\]\\?$/\\1/p" "$speech_log" 2>/dev/null | grep -v ' $' || true
+    awk -v end="'[ ]*[[]?[{].*[}][]]?$" '
+        function ended() {
+            if (!match(said, end)) return 0
+            said = substr(said, 1, RSTART - 1)
+            if (said !~ / $/) print said
+            return 1
+        }
+        open { said = said "\\n" substr($0, 19); open = !ended(); next }
+        /^[0-9:.]* - SPEECH OUTPUT: \047/ { said = $0; sub(/^[0-9:.]* - SPEECH OUTPUT: \047/, "", said); open = !ended() }
+    ' "$speech_log" 2>/dev/null || true
 }
 spoken_count() { spoken | wc -l; }
 
@@ -112,7 +127,7 @@ press() {
     said=$heard
     e2e_log "$key: $(paste -sd '|' <<<"$said")"
     for once in "$@"; do
-        times=$(grep -oF -- "$once" <<<"$said" | wc -l)
+        times=$({ grep -oF -- "$once" <<<"$said" || true; } | wc -l)
         [ "$times" -eq 1 ] || e2e_fail "after $key Orca said '$once' $times times: $(paste -sd '|' <<<"$said")"
     done
     last_said=$said
@@ -129,6 +144,12 @@ value_once() {
 # not_said TEXT: Orca did not say TEXT (a regex, any case) after the last press.
 not_said() {
     ! grep -Eiq -- "$1" <<<"$last_said" || e2e_fail "Orca said /$1/: $(paste -sd '|' <<<"$last_said")"
+}
+
+# brailled TEXT: Orca has shown a braille line starting with TEXT (fixed), as it shows the
+# message of a notification.
+brailled() {
+    grep -qF -- "BRAILLE LINE:  '$1" "$speech_log" || e2e_fail "Orca showed no braille line '$1...'"
 }
 
 # Sends KEY... as typed, with nothing to wait for: Orca only echoes the keys.
@@ -260,6 +281,78 @@ review)
     type_keys V a n c e
     press KP_Enter '^Vance\.$' "Brand of Pipes" Vance
     not_said 120
+    ;;
+told)
+    # A name not counted is said with the result, not four Tabs away.
+    press Tab '^Reset push button' Reset
+    press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    type_keys V a n c e
+    press shift+Tab '^Reset push button' Reset
+    press shift+Tab '^Calculate push button' Calculate
+    press space '^120\. Brand of Pipes: .*Vance.* is not in the list and adds nothing' "$result" "Vance"
+    brailled "120. Brand of Pipes: "
+    # The condition the program sets back is said with the result that comes of it.
+    press Tab '^Reset push button' Reset
+    press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    type_keys S t a i n t u n e
+    press Tab '^Condition of Stock/TOR Pipes panel'
+    # The list's field and the list were two objects to Orca, each with its own selection:
+    # typing over the text Tab selected said "Text unselected.", here or at the next key.
+    not_said unselected
+    press Down '^1 Baffle Drilled'
+    press Down '^2 Baffles Drilled'
+    press shift+Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    press shift+Tab '^Reset push button' Reset
+    press shift+Tab '^Calculate push button' Calculate
+    press space '^128\. Condition of Stock/TOR Pipes set to Stock\.$' "$result" "set to Stock"
+    # Each line of the breakdown ends in a stop, which the synthesiser pauses at: unended, the
+    # lines ran into one another ("Base 120 Brand of Pipes...").
+    press Tab '^Reset push button' Reset
+    press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    press Tab '^Condition of Stock/TOR Pipes panel'
+    press Tab '^Base 120\.\\n.*\\nTotal 128\.$' "$result"
+    breakdown=$(grep -E '^Base 120\.' <<<"$last_said")
+    ! grep -Eq '[^.;:!?]\\n' <<<"$breakdown" || e2e_fail "a line of the breakdown ends in no pause: $breakdown"
+    # Typed over, the pipe text sets a drilled condition back to Stock: told once, after the
+    # echo of the key that did it, and not again as typing goes on.
+    press shift+Tab '^Condition of Stock/TOR Pipes panel'
+    press Down '^1 Baffle Drilled'
+    press shift+Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    echoes=$(grep -c "SPEECH OUTPUT: 'T '" "$speech_log" || true)
+    typed_from=$(spoken_count)
+    press T '^Condition of Stock/TOR Pipes set to Stock\.$' "set to Stock"
+    brailled "Condition of Stock/TOR Pipes set to Stock."
+    not_said unselected
+    [ "$(grep -c "SPEECH OUTPUT: 'T '" "$speech_log" || true)" -gt "$echoes" ] || e2e_fail "Orca did not echo the T typed"
+    type_keys O R
+    press KP_Enter '^TOR\.$' "Brand of Pipes"
+    times=$(spoken | tail -n +"$((typed_from + 1))" | grep -c "set to Stock" || true)
+    [ "$times" -eq 1 ] || e2e_fail "the condition set back was told $times times while typing TOR"
+    ;;
+open-list)
+    # The entry highlighted is said as the list opens, and each the arrows move to; Qt's list
+    # took the focus from it, and Orca said only "List with 11 items.".
+    press Tab '^Reset push button' Reset
+    press Tab '^Brand of Pipes editable combo box' "Brand of Pipes"
+    press alt+Down '^Stock\.$' Stock
+    press Down '^TOR\.$' TOR
+    press Up '^Stock\.$' Stock
+    press Escape '^Brand of Pipes editable combo box' "Brand of Pipes"
+    # Left with nothing chosen, the list hid the next edit; Backspace says what it deleted.
+    type_keys V a n c e
+    press alt+Down '^Stock\.$' Stock
+    press Escape '^Vance\.$' Vance
+    press BackSpace '^e$'
+    press Tab '^Condition of Stock/TOR Pipes panel'
+    press Tab "^120 selected\\.\$" "$result"
+    press Tab '^Type of Air Filtration editable combo box' "Type of Air Filtration"
+    press alt+Down '^Stock Paper\.$' "Stock Paper"
+    press Down '^UNI Single Filter\.$' "UNI Single Filter"
+    press Up '^Stock Paper\.$' "Stock Paper"
+    press Escape '^Type of Air Filtration editable combo box' "Type of Air Filtration"
+    # Orca found the list its own focused child, and looked for a selection it lacks.
+    ! grep -E "focused child of \[list|\[list[^]]*\] does not implement" "$speech_log" >&2 ||
+        e2e_fail "Orca's log finds the open list amiss (above)"
     ;;
 *) e2e_fail "unknown case '$case_name'" ;;
 esac

@@ -110,7 +110,9 @@ weston)
     wait_for_line "$log" '-> wl_surface@[0-9]+\.attach\(wl_buffer@' "$app" 20 "first frame"
     ! grep -q 'Could not find the Qt platform plugin' "$log" || e2e_fail "the wayland platform plug-in is missing"
 
-    request() { grep -oE -- "-> $1\((.*)\)" "$log" | head -n 1 | sed -E 's/^[^(]*\((.*)\)$/\1/'; }
+    # Empty when never made: the checks below say so (under pipefail a grep that finds nothing
+    # would end the test on the spot, before them).
+    request() { { grep -oE -- "-> $1\((.*)\)" "$log" || true; } | head -n 1 | sed -E 's/^[^(]*\((.*)\)$/\1/'; }
     got_id=$(request 'xdg_toplevel@[0-9]+\.set_app_id')
     [ "$got_id" = "\"$app_id\"" ] || e2e_fail "the app id is ${got_id:-not set}, wanted \"$app_id\" (the desktop file name)"
     got_title=$(request 'xdg_toplevel@[0-9]+\.set_title')
@@ -134,7 +136,7 @@ weston)
     geometry=$(request 'xdg_surface@[0-9]+\.set_window_geometry')
     [ "$geometry" = "0, 0, $frame_width, $frame_height" ] ||
         e2e_fail "window geometry is ($geometry), wanted (0, 0, $frame_width, $frame_height), the window weston shows"
-    buffer=$(grep -oE -- '-> wl_shm_pool@[0-9]+\.create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" |
+    buffer=$({ grep -oE -- '-> wl_shm_pool@[0-9]+\.create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+' "$log" || true; } |
         head -n 1 | awk -F', ' '{ print $3 "x" $4 }')
     [ "$buffer" = "${frame_width}x$frame_height" ] ||
         e2e_fail "the first buffer is ${buffer:-missing}, wanted ${frame_width}x$frame_height"

@@ -92,7 +92,7 @@ if [ "$bus" = yes ]; then
     click 224 184
     a11y checked "$title" TBS 10 || e2e_fail "clicking TBS did not select it"
     click 380 320
-    a11y text "$title" "$result_box" "$result" 10 || e2e_fail "Calculate did not show $result"
+    a11y text "$title" "$result_box" "$result" 10 120 || e2e_fail "Calculate did not show $result"
 fi
 
 e2e_running "$app" || e2e_fail "the program ended before the close request"

@@ -32,7 +32,8 @@ make_package() {
 # package's.
 run_lintian() {
     local out
-    out="$(lintian --pedantic --display-experimental --show-overrides --fail-on none "$deb" 2>&1)" ||
+    # Its ELF cache (mldbm-elf-*) would stay in the temporary folder: it goes with the scratch.
+    out="$(TMPDIR="$scratch" lintian --pedantic --display-experimental --show-overrides --fail-on none "$deb" 2>&1)" ||
         { echo "$out" >&2; fail "lintian failed"; }
     echo "$out"
     if grep -E '^[EW]: ' <<<"$out"; then
@@ -107,7 +108,7 @@ manual="$(MANWIDTH=200 man -l "$page" 2>"$scratch/man.err")" || { cat "$scratch/
 grep -qE '^ +tunewell - [a-z]' <<<"$manual" || fail "tunewell(1) has no NAME line 'tunewell - ...': $manual"
 grep -qF "Tunewell ${version%-*}" <<<"$manual" || fail "tunewell(1) does not show the version ${version%-*}"
 help="$("$scratch/root/usr/bin/tunewell" --help)"
-options="$(grep -oE '^ +(-[a-zA-Z]|--?[a-z][a-z-]*)' <<<"$help" | tr -d ' ')"
+options="$({ grep -oE '^ +(-[a-zA-Z]|--?[a-z][a-z-]*)' <<<"$help" || true; } | tr -d ' ')"
 [ -n "$options" ] || fail "no options found in --help: $help"
 for option in $options; do
     grep -qE -- "(^| )$option\b" <<<"$manual" || fail "tunewell(1) lacks the option $option of --help"

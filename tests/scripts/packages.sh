@@ -9,32 +9,17 @@ set -Eeuo pipefail
 trap 'echo "FAIL: packages.sh line $LINENO: '"'"'$BASH_COMMAND'"'"' failed" >&2' ERR
 source_dir=$1
 source "$source_dir/scripts/lib.sh"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunewell-scripts.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+source "$source_dir/tests/scripts/stubs.sh"
+# The real tools the scripts use, and nothing else of the machine's: no sudo unless a case
+# puts its stub there.
+stubs_init "$source_dir" bash sh env dirname basename sed sort tr grep cat mkdir tee nproc rm head tail wc ls mktemp
 
 # A project of the scripts alone, with one web list beside the real ones, as the web build has.
-root=$scratch/root
 mkdir -p "$root/build/program/app"
-cp -r "$source_dir/scripts" "$root/"
 printf '# a web list\nweb-stub-package\n' >"$root/scripts/packages/web-stub.txt"
 printf '#!/bin/sh\necho "the program ran: $*"\n' >"$root/build/program/app/tunewell"
 chmod +x "$root/build/program/app/tunewell"
 
-# The real tools the scripts use, and nothing else of the machine's: no sudo unless a case
-# puts its stub there.
-tools=$scratch/tools
-mkdir "$tools"
-for tool in bash sh env dirname basename sed sort tr grep cat mkdir tee nproc rm head tail wc ls mktemp; do
-    ln -s "$(command -v "$tool")" "$tools/$tool"
-done
-stubs=$scratch/stubs
-mkdir "$stubs"
-calls=$scratch/calls
-# Each stub notes its call; what it answers comes from the case's STUB_ variables.
-stub() {
-    printf '#!/bin/sh\necho "%s $*" >>"%s"\n%s\n' "$1" "$calls" "$2" >"$stubs/$1"
-    chmod +x "$stubs/$1"
-}
 stub dpkg-query 'for p; do :; done; case " $STUB_MISSING " in *" $p "*) exit 1 ;; esac; printf installed'
 stub id 'case "$1" in -u) echo "$STUB_UID" ;; -nG) echo "$STUB_GROUPS" ;; esac'
 stub apt-get '[ "$1" != update ] || exit "${STUB_APT_UPDATE:-0}"'
@@ -159,6 +144,19 @@ env -i PATH="$stubs:$tools" HOME="$scratch" STUB_UID=0 STUB_MISSING="" CI=true \
 [ "$code" -eq 1 ] || failed "exit status $code, not 1"
 grep -qF "tests skipped in the default build with CI=true: e2e.wayland.sway" "$scratch/out" ||
     failed "it does not name the skipped test"
+
+# What a test leaves in its temporary folder fails the run and is named; the run's own folder
+# goes, and the tests get a runtime folder when the session has none.
+stub ctest 'mkdir "$TMPDIR/wine-left" && [ -d "$XDG_RUNTIME_DIR" ] && echo "100% tests passed, 0 tests failed out of 1"'
+name="a test leaves a folder in TMPDIR"
+mkdir "$scratch/tmp-run"
+code=0
+env -i PATH="$stubs:$tools" HOME="$scratch" STUB_UID=0 STUB_MISSING="" TMPDIR="$scratch/tmp-run" \
+    bash "$root/scripts/test" </dev/null >"$scratch/out" 2>&1 || code=$?
+[ "$code" -eq 1 ] || failed "exit status $code, not 1"
+grep -qF "tests of the default build left these in the temporary folder: wine-left" "$scratch/out" ||
+    failed "it does not name what was left"
+[ -z "$(ls -A "$scratch/tmp-run")" ] || failed "the run's own folder is left: $(ls -A "$scratch/tmp-run")"
 stub ctest 'echo "100% tests passed, 0 tests failed out of 1"'
 
 # Arguments a script refuses before it installs or builds anything, each with what it wants.

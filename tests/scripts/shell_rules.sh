@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Every shell script of the tree stops at its first unchecked failure, also inside functions
-# and pipes (set -Eeuo pipefail), says which step failed (an ERR trap of its own or of the
-# library it sources), and waits for conditions rather than for fixed times.
+# Every shell script of scripts/ and tests/ (named *.sh, or a file of scripts/, or any file
+# there that starts with a shell's #! line) stops at its first unchecked failure, also inside
+# functions and pipes (set -Eeuo pipefail), says which step failed (an ERR trap of its own or
+# of the library it sources), and waits for conditions rather than for fixed times.
 #   shell_rules.sh SOURCE_DIR
 set -Eeuo pipefail
 trap 'echo "FAIL: shell_rules.sh line $LINENO: '"'"'$BASH_COMMAND'"'"' failed" >&2' ERR
 root=$1
 cd "$root"
 
-mapfile -t files < <(find scripts tests -type f \
-    \( -name '*.sh' -o -path 'scripts/*' \) -print | grep -v '^scripts/packages/' | sort)
+starts_as_shell() { head -n 1 "$1" | grep -qE '^#!.*(/|env )(ba)?sh( |$)'; }
+mapfile -t files < <(find scripts tests -type f -print | grep -v '^scripts/packages/' | sort |
+    while IFS= read -r file; do
+        case "$file" in *.sh | scripts/*) echo "$file" ;; *) if starts_as_shell "$file"; then echo "$file"; fi ;; esac
+    done)
 [ "${#files[@]}" -gt 10 ] || { echo "FAIL: found only ${#files[@]} shell files under $root" >&2; exit 1; }
 
 has_err_trap() { grep -qE "^[[:space:]]*trap .*[[:space:]]ERR$" "$1"; }

@@ -5,8 +5,10 @@
 #include <QAccessible>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QSignalSpy>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "user.h"
 #include "window/accessible_factory.h"
 #include "window/accessible_line_edit.h"
+#include "window/accessible_popup_list.h"
 #include "window/announcer.h"
 #include "window/update_forwarding.h"
 #include "window_fixture.h"
@@ -43,8 +46,50 @@ std::vector<std::pair<QAccessible::Event, QObject*>>& BridgeHeard() {
     static std::vector<std::pair<QAccessible::Event, QObject*>> heard;
     return heard;
 }
+// And of each focus event, the child it names (-1: the object itself).
+std::vector<int>& BridgeFocusChildren() {
+    static std::vector<int> children;
+    return children;
+}
+// And of each text event, what it tells: "position:removed-inserted @cursor" for a change,
+// "start-end @cursor" for a selection, "@cursor" for the caret.
+QStringList& BridgeTexts() {
+    static QStringList texts;
+    return texts;
+}
 void Bridge(QAccessibleEvent* event) {
     BridgeHeard().emplace_back(event->type(), event->object());
+    if (event->type() == QAccessible::Focus) BridgeFocusChildren().push_back(event->child());
+    const auto cursor = [](const QAccessibleTextCursorEvent& e) {
+        return QStringLiteral(" @%1").arg(e.cursorPosition());
+    };
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto& e = static_cast<const QAccessibleTextInsertEvent&>(*event);
+        BridgeTexts() << QStringLiteral("%1:-%2").arg(e.changePosition()).arg(e.textInserted()) + cursor(e);
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto& e = static_cast<const QAccessibleTextRemoveEvent&>(*event);
+        BridgeTexts() << QStringLiteral("%1:%2-").arg(e.changePosition()).arg(e.textRemoved()) + cursor(e);
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        const auto& e = static_cast<const QAccessibleTextUpdateEvent&>(*event);
+        BridgeTexts() << QStringLiteral("%1:%2-%3").arg(e.changePosition()).arg(e.textRemoved(), e.textInserted()) +
+                             cursor(e);
+        break;
+    }
+    case QAccessible::TextCaretMoved:
+        BridgeTexts() << cursor(static_cast<const QAccessibleTextCursorEvent&>(*event)).trimmed();
+        break;
+    case QAccessible::TextSelectionChanged: {
+        const auto& e = static_cast<const QAccessibleTextSelectionEvent&>(*event);
+        BridgeTexts() << QStringLiteral("%1-%2").arg(e.selectionStart()).arg(e.selectionEnd()) + cursor(e);
+        break;
+    }
+    default: break;
+    }
 }
 
 // A handler installed after the window's, as Qt's autotests and other tools install one: it
@@ -60,6 +105,17 @@ std::vector<QAccessible::Event>& LaterHeard() {
 void Later(QAccessibleEvent* event) {
     LaterHeard().push_back(event->type());
     if (LaterFound()) LaterFound()(event);
+}
+
+// What a notification tells, as Orca reads it: the text inside it, a label, whole; with no
+// description, which Orca would speak after the text again. Empty for anything else.
+QString Told(QAccessibleInterface* notification) {
+    if (notification->childCount() != 1 || !notification->text(QAccessible::Description).isEmpty()) return {};
+    QAccessibleInterface* text = notification->child(0);
+    if (text->role() != QAccessible::StaticText || text->state().invisible != notification->state().invisible ||
+        !text->relations().isEmpty())
+        return {};
+    return text->text(QAccessible::Name);
 }
 
 // What Qt does with an event while a screen reader listens: hands it to the handler installed
@@ -83,6 +139,7 @@ private slots:
     void textQueries_data();
     void textQueries();
     void everyTextFieldReadsWhole();
+    void textsFromAReaderAreTheUsersEdits();
     void charactersStandWhereTheyAreDrawn();
     void radioButtonsReadByTheirOwnCaption();
     void radioButtonsReachWholeBoxes();
@@ -96,7 +153,11 @@ private slots:
     void focusSelectionFilterDropsOnlyWhatFocusChangesSelect();
     void handlerInstalledLaterHearsEveryEvent();
     void popupChoiceIsToldOnce();
+    void editAfterPopupLeftUnchosenIsTold_data();
+    void editAfterPopupLeftUnchosenIsTold();
+    void listTextIsTheListsOwn();
     void listsReadByTheirLabel();
+    void openListReadByItsEntries();
 
 private:
     QAccessibleInterface* face(QWidget* widget) const { return QAccessible::queryAccessibleInterface(widget); }
@@ -230,6 +291,41 @@ void AccessibilityTest::everyTextFieldReadsWhole() {
     QVERIFY(!face(result())->state().readOnly);
 }
 
+// A reader's or a dictation tool's text is the user's: typed "TOR" that way selects "Stock" as
+// typing does, where Qt's interface set it as the program does.
+void AccessibilityTest::textsFromAReaderAreTheUsersEdits() {
+    using Edit = std::function<void(QAccessibleInterface*)>;
+    struct Row {
+        const char* name;
+        Edit edit;
+        const char* wanted;
+        int condition;  // the pipe condition checked after
+    };
+    const Row rows[] = {
+        {"set as the value", [](auto* f) { f->setText(QAccessible::Value, QStringLiteral("TOR")); }, "TOR", 0},
+        {"inserted", [](auto* f) { f->editableTextInterface()->insertText(5, QStringLiteral(" Hines")); },
+         "Vance Hines", 0},
+        {"deleted", [](auto* f) { f->editableTextInterface()->deleteText(0, 5); }, "", 0},
+        {"replaced", [](auto* f) { f->editableTextInterface()->replaceText(1, 5, QStringLiteral("ox")); }, "Vox", 0},
+        {"outside the text", [](auto* f) { f->editableTextInterface()->replaceText(3, 9, QStringLiteral("x")); },
+         "Vance", 2},
+    };
+    auto* pipes = Control<QComboBox>(*window, "cmbPipes");
+    for (const Row& row : rows) {
+        pipes->setEditText(QStringLiteral("Vance"));
+        Click(Option(*window, 1, 2));
+        QSignalSpy edited(pipes->lineEdit(), &QLineEdit::textEdited);
+        row.edit(face(pipes->lineEdit()));
+        QVERIFY2(pipes->currentText() == QLatin1String(row.wanted), row.name);
+        QVERIFY2(Group(*window, 1)->checkedId() == row.condition, row.name);
+        QVERIFY2(edited.count() == (row.condition == 0 ? 1 : 0), row.name);
+    }
+    // Undone as a typed edit is.
+    face(pipes->lineEdit())->setText(QAccessible::Value, QStringLiteral("TOR"));
+    pipes->lineEdit()->undo();
+    QCOMPARE(pipes->currentText(), QStringLiteral("Vance"));
+}
+
 void AccessibilityTest::charactersStandWhereTheyAreDrawn() {
     QAccessibleTextInterface* reading = face(result())->textInterface();
     const QRect box(result()->mapToGlobal(QPoint(0, 0)), result()->size());
@@ -349,7 +445,7 @@ void AccessibilityTest::newResultIsToldWithoutMovingFocus() {
     QAccessibleInterface* reader = face(announcer);
     QCOMPARE(reader->role(), QAccessible::Notification);
     QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Recommended Main Jet Size"));
-    QTEST(reader->text(QAccessible::Description), "told");
+    QTEST(Told(reader), "told");
     // Readers tell a notification when it shows: once a press, after the result is set.
     QCOMPARE(counter.shown, 1);
     QCOMPARE(QApplication::focusWidget(), pressed);
@@ -394,7 +490,12 @@ void AccessibilityTest::whatTheResultHidesIsToldWithIt() {
     if (pipeRow >= 0) QVERIFY(ChooseFromList(pipes, pipeRow));
     if (calculate) Click(Control<QAbstractButton>(*window, "cmdCalculate"));
     QTEST(counter.shown, "tellings");
-    if (counter.shown > 0) QTEST(face(announcer)->text(QAccessible::Description), "told");
+    if (counter.shown == 0) return;
+    QTEST(Told(face(announcer)), "told");
+    // A result is told by the result box's caption; a change typed, by none, as it says what
+    // it is about itself.
+    QCOMPARE(face(announcer)->text(QAccessible::Name),
+             calculate ? QStringLiteral("Recommended Main Jet Size") : QString());
 }
 
 void AccessibilityTest::focusChangesTellNoSelection_data() {
@@ -531,9 +632,68 @@ void AccessibilityTest::popupChoiceIsToldOnce() {
     set(field, "Foams!", "Pods!!");  // replaced by a text as long: a change all the same
 
     using A = QAccessible;
+    // As the list box's own (window/list_field_filter.h).
     const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{
-        {A::Focus, box}, {A::TextUpdated, field}, {A::TextInserted, field}, {A::TextUpdated, field}};
+        {A::Focus, box}, {A::TextUpdated, box}, {A::TextInserted, box}, {A::TextUpdated, box}};
     QCOMPARE(BridgeHeard(), wanted);
+}
+
+void AccessibilityTest::editAfterPopupLeftUnchosenIsTold_data() {
+    QTest::addColumn<bool>("sameEntry");  // chosen again, or closed with Escape
+    QTest::newRow("Escape") << false;
+    QTest::newRow("the entry already shown") << true;
+}
+
+// Closed with nothing chosen, the popup sets no new text; the user's next edit, which comes
+// once Qt is back in its event loop, is told.
+void AccessibilityTest::editAfterPopupLeftUnchosenIsTold() {
+    QFETCH(bool, sameEntry);
+    auto* box = Control<QComboBox>(*window, "cmbAF");
+    QLineEdit* field = box->lineEdit();
+    Deliver(QAccessibleEvent(box, QAccessible::Focus));
+    Deliver(QAccessibleEvent(box->view(), QAccessible::Focus));
+    Deliver(QAccessibleEvent(box, QAccessible::Focus));
+    if (sameEntry) Deliver(QAccessibleTextUpdateEvent(field, 0, QStringLiteral("Foam"), QStringLiteral("Foam")));
+    QCoreApplication::processEvents();
+    BridgeHeard().clear();
+    Deliver(QAccessibleTextRemoveEvent(field, 3, QStringLiteral("m")));  // Backspace
+    Deliver(QAccessibleTextInsertEvent(field, 3, QStringLiteral("x")));
+
+    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{{QAccessible::TextRemoved, box},
+                                                                      {QAccessible::TextInserted, box}};
+    QCOMPARE(BridgeHeard(), wanted);
+}
+
+// A list's field is never the focus, its box is: Orca kept the text's selection apart for the
+// two, and said "Text unselected." for a selection typed over. Every text event of a list's
+// field reaches the bridge as the box's, all it tells kept; other fields' stay their own.
+void AccessibilityTest::listTextIsTheListsOwn() {
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* box = Control<QComboBox>(*window, "cmbPipes");
+    QLineEdit* field = box->lineEdit();
+    box->setFocus(Qt::TabFocusReason);
+    Deliver(QAccessibleEvent(box, QAccessible::Focus));
+    BridgeHeard().clear();
+    BridgeTexts().clear();
+    QAccessibleTextInsertEvent inserted(field, 5, QStringLiteral(" Hines"));
+    inserted.setCursorPosition(11);
+    Deliver(std::move(inserted));
+    Deliver(QAccessibleTextRemoveEvent(field, 0, QStringLiteral("V")));
+    Deliver(QAccessibleTextUpdateEvent(field, 0, QStringLiteral("ance"), QStringLiteral("T")));
+    Deliver(QAccessibleTextCursorEvent(field, 1));
+    Deliver(QAccessibleTextSelectionEvent(field, 0, 1));
+    Deliver(QAccessibleEvent(field, QAccessible::NameChanged));
+    Deliver(QAccessibleTextInsertEvent(result(), 0, QStringLiteral("1")));
+
+    using A = QAccessible;
+    const std::vector<std::pair<QAccessible::Event, QObject*>> wanted{
+        {A::TextInserted, box},         {A::TextRemoved, box},   {A::TextUpdated, box},      {A::TextCaretMoved, box},
+        {A::TextSelectionChanged, box}, {A::NameChanged, field}, {A::TextInserted, result()}};
+    QCOMPARE(BridgeHeard(), wanted);
+    const QStringList texts{QStringLiteral("5:- Hines @11"), QStringLiteral("0:V- @0"),
+                            QStringLiteral("0:ance-T @1"),   QStringLiteral("@1"),
+                            QStringLiteral("0-1 @1"),        QStringLiteral("0:-1 @1")};
+    QCOMPARE(BridgeTexts(), texts);
 }
 
 // Qt 6.4 named a list by what was typed in it, and advertised Down, which changes a closed
@@ -581,6 +741,60 @@ void AccessibilityTest::listsReadByTheirLabel() {
         QVERIFY(box->view()->isVisible());
         actions->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(!box->view()->isVisible());
+    }
+}
+
+// Qt's open list took the focus from its highlighted entry and called itself focused with it;
+// Orca then said the list and not the entry, and found no focused child but the list.
+void AccessibilityTest::openListReadByItsEntries() {
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    for (const char* name : {"cmbPipes", "cmbAF"}) {
+        auto* box = Control<QComboBox>(*window, name);
+        box->setCurrentIndex(2);
+        box->setFocus(Qt::TabFocusReason);
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QVERIFY(QTest::qWaitFor([view] { return view->isVisible() && view->hasFocus(); }));
+        QAccessibleInterface* list = face(view);
+        QVERIFY2(dynamic_cast<AccessiblePopupList*>(list), name);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->parent()->object(), box);
+        QCOMPARE(face(box)->child(0), list);
+        QCOMPARE(list->childCount(), box->count());
+        for (int row = 0; row < box->count(); ++row) {
+            QAccessibleInterface* entry = list->child(row);
+            QCOMPARE(entry->role(), QAccessible::ListItem);
+            QCOMPARE(entry->text(QAccessible::Name), box->itemText(row));
+            QCOMPARE(entry->parent(), list);
+            QCOMPARE(list->indexOfChild(entry), row);
+            QCOMPARE(entry->state().focused, row == 2);
+            QVERIFY(!entry->state().invisible);
+            const QPoint middle = entry->rect().center();
+            QCOMPARE(list->childAt(middle.x(), middle.y()), entry);
+        }
+        QCOMPARE(list->child(box->count()), nullptr);
+        // The entry holds the focus, not the list, so a reader looking for the focused
+        // object inside the list finds the entry.
+        QCOMPARE(list->focusChild(), list->child(2));
+        QVERIFY(!list->state().focused);
+
+        // Reported as the focus where Qt reports the list, and once where Qt reported it first.
+        BridgeHeard().clear();
+        BridgeFocusChildren().clear();
+        Deliver(QAccessibleEvent(view, QAccessible::Focus));
+        QAccessibleEvent moved(view, QAccessible::Focus);  // the arrows moved the highlight
+        moved.setChild(3);
+        Deliver(std::move(moved));
+        view->setCurrentIndex(view->model()->index(3, 0));
+        Deliver(QAccessibleEvent(view, QAccessible::Focus));
+        QCOMPARE(BridgeFocusChildren(), (std::vector<int>{2, 3}));
+
+        // Pressed, an entry is chosen as Return chooses it.
+        list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(QTest::qWaitFor([view] { return !view->isVisible(); }));
+        QCOMPARE(box->currentIndex(), 1);
+        QCOMPARE(box->currentText(), box->itemText(1));
+        QVERIFY(list->child(1)->state().invisible);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <iterator>
 #include <tuple>
 
 #include "rules/jet_rules.h"
@@ -126,39 +127,56 @@ void BehaviourTest::pipeEditSelectsStockAndKeepsTheResult() {
     QCOMPARE(Group(*window, 1)->checkedId(), 2);
 }
 
+namespace {
+
+// Each way a user edits the pipe box's text by hand, from "TOR", and the text it leaves.
+struct PipeEdit {
+    const char* name;
+    void (*edit)(QComboBox* box);
+    const char* text;
+};
+const PipeEdit kPipeEdits[] = {
+    {"typing", [](QComboBox* box) { TypeInto(box, QStringLiteral("Z")); }, "Z"},
+    {"backspace",
+     [](QComboBox* box) {
+         box->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(box, Qt::Key_End);
+         QTest::keyClick(box, Qt::Key_Backspace);
+     },
+     "TO"},
+    {"delete",
+     [](QComboBox* box) {
+         box->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(box, Qt::Key_Home);
+         QTest::keyClick(box, Qt::Key_Delete);
+     },
+     "OR"},
+    {"pasting",
+     [](QComboBox* box) {
+         SelectAll(box);
+         Paste(box, QStringLiteral("Staintune"));
+     },
+     "Staintune"},
+    {"cutting", [](QComboBox* box) { Cut(box); }, ""},
+};
+
+}  // namespace
+
 void BehaviourTest::pipeEditsOfEveryKind_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("typing") << QStringLiteral("type");
-    QTest::newRow("backspace") << QStringLiteral("backspace");
-    QTest::newRow("delete") << QStringLiteral("delete");
-    QTest::newRow("pasting") << QStringLiteral("paste");
-    QTest::newRow("cutting") << QStringLiteral("cut");
+    QTest::addColumn<int>("edit");
+    for (int index = 0; index < static_cast<int>(std::size(kPipeEdits)); ++index)
+        QTest::newRow(kPipeEdits[index].name) << index;
 }
 
 void BehaviourTest::pipeEditsOfEveryKind() {
-    QFETCH(QString, kind);
+    QFETCH(int, edit);
+    const PipeEdit& pipeEdit = kPipeEdits[edit];
     QVERIFY(ChooseFromList(pipes(), 1));  // "TOR": something to delete or cut
     Click(Option(*window, 1, 2));
     QCOMPARE(Group(*window, 1)->checkedId(), 2);
 
-    if (kind == QStringLiteral("type")) {
-        TypeInto(pipes(), QStringLiteral("Z"));
-    } else if (kind == QStringLiteral("backspace")) {
-        pipes()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(pipes(), Qt::Key_End);
-        QTest::keyClick(pipes(), Qt::Key_Backspace);
-    } else if (kind == QStringLiteral("delete")) {
-        pipes()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(pipes(), Qt::Key_Home);
-        QTest::keyClick(pipes(), Qt::Key_Delete);
-    } else if (kind == QStringLiteral("paste")) {
-        SelectAll(pipes());
-        Paste(pipes(), QStringLiteral("Staintune"));
-        QCOMPARE(pipes()->currentText(), QStringLiteral("Staintune"));
-    } else {
-        Cut(pipes());
-        QCOMPARE(pipes()->currentText(), QString());
-    }
+    pipeEdit.edit(pipes());
+    QCOMPARE(pipes()->currentText(), QString::fromUtf8(pipeEdit.text));
     QCOMPARE(Group(*window, 1)->checkedId(), 0);
 }
 

@@ -17,6 +17,7 @@
 #include <span>
 #include <string_view>
 
+#include "frame_parts.h"
 #include "rules/vocabulary.h"
 #include "window/accessible_factory.h"
 #include "window_fixture.h"
@@ -377,12 +378,7 @@ QStringList ClippedCaptions(const QWidget& window) {
         if (!label->text().isEmpty()) checkText(label, label->text(), label->contentsRect());
 
     for (const QGroupBox* frame : window.findChildren<QGroupBox*>()) {
-        QStyleOptionGroupBox option;
-        option.initFrom(frame);
-        option.text = frame->title();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect label =
-            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        const QRect label = FramePart(*frame, QStyle::SC_GroupBoxLabel);
         checkText(frame, frame->title(), label);
         checkInside(frame, "caption", label, frame->rect());
         for (const QWidget* child : frame->findChildren<QWidget*>())

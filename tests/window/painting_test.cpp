@@ -11,12 +11,12 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 
 #include <vector>
 
 #include "window/contrast.h"
 
+#include "frame_parts.h"
 #include "user.h"
 #include "window_fixture.h"
 
@@ -147,14 +147,8 @@ void PaintingTest::frameCaptionsAreDrawnOnTheirTopLine() {
     const auto frames = window->findChildren<QGroupBox*>();
     QCOMPARE(frames.size(), 6);
     for (QGroupBox* frame : frames) {
-        QStyleOptionGroupBox option;
-        option.initFrom(frame);
-        option.text = frame->title();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect label =
-            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
-        const QRect line =
-            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
+        const QRect label = FramePart(*frame, QStyle::SC_GroupBoxLabel);
+        const QRect line = FramePart(*frame, QStyle::SC_GroupBoxFrame);
         const Drawn drawn(frame);
         const QColor background = frame->palette().color(QPalette::Window);
         const QRect ink = drawn.inkBounds(drawn.device(label), background);

@@ -13,11 +13,11 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 
 #include <utility>
 #include <vector>
 
+#include "frame_parts.h"
 #include "non_text_contrast.h"
 #include "window/contrast.h"
 #include "window_fixture.h"
@@ -104,14 +104,8 @@ void PaletteTest::textStandsOut() {
         if (qobject_cast<const QCheckBox*>(button)) contents = QStyle::SE_CheckBoxContents;
         rooms.emplace_back(button, button->style()->subElementRect(contents, &option, button));
     }
-    for (const QGroupBox* frame : window.findChildren<QGroupBox*>()) {
-        QStyleOptionGroupBox option;
-        option.initFrom(frame);
-        option.text = frame->title();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        rooms.emplace_back(
-            frame, frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame));
-    }
+    for (const QGroupBox* frame : window.findChildren<QGroupBox*>())
+        rooms.emplace_back(frame, FramePart(*frame, QStyle::SC_GroupBoxLabel));
     const auto* result = Control<QLineEdit>(window, "txtJets");
     const int frameWidth = result->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     rooms.emplace_back(result, result->rect().adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth));

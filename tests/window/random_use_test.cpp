@@ -226,7 +226,7 @@ void RandomUseTest::randomUse() {
             name = "enter or escape";
             QWidget* target = anyControl[pick(static_cast<int>(std::size(anyControl)))];
             if (target == calculate || target == reset)
-                target = result;  // on a button, Enter is not pressing it either, but keep it simple
+                target = result;  // a focused button takes Enter as a press: the result box takes neither
             const QString resultBefore = result->text();
             QList<int> checkedBefore;
             for (const QButtonGroup* group : groups) checkedBefore << group->checkedId();

@@ -69,6 +69,12 @@ class VersionRecord(unittest.TestCase):
     def test_us_english_unicode_strings(self):
         self.assertEqual(self.language, "040904B0")
 
+    def test_a_program_for_windows_nt(self):
+        # Explorer and installers read the file type: a library's (VFT_DLL, 2) is not a program.
+        self.assertEqual(self.fixed.FileType, 1, "the file type is not VFT_APP")
+        self.assertEqual(self.fixed.FileOS, 0x40004, "the file's system is not VOS_NT_WINDOWS32")
+        self.assertEqual(self.fixed.FileFlags & self.fixed.FileFlagsMask, 0, "flagged as a debug, patched or pre-release build")
+
     def test_strings_explorer_shows(self):
         for name, value in (("ProductName", "Tunewell"), ("FileVersion", VERSION), ("ProductVersion", VERSION),
                             ("OriginalFilename", "tunewell.exe")):
@@ -78,16 +84,30 @@ class VersionRecord(unittest.TestCase):
         self.assertIn("Tunewell", self.strings["LegalCopyright"])
 
 
+def manifest(image):
+    """The process manifest's text (resource 1 of type RT_MANIFEST)."""
+    manifests = [entry for entry in image.DIRECTORY_ENTRY_RESOURCE.entries
+                 if entry.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]]
+    if len(manifests) != 1:
+        raise AssertionError(f"{len(manifests)} manifest resources, not 1")
+    leaf = manifests[0].directory.entries[0]
+    if leaf.id != 1:
+        raise AssertionError(f"the manifest has id {leaf.id}, not the process manifest's 1")
+    data = leaf.directory.entries[0].data.struct
+    return image.get_data(data.OffsetToData, data.Size).decode("utf-8")
+
+
 class Manifest(unittest.TestCase):
+    def test_runs_with_the_users_rights(self):
+        # Anything but asInvoker makes Windows ask for administrator rights at every start (or
+        # start it with them, from an elevated installer). Wine runs everything as an
+        # administrator and asks nothing, so only the text shows it.
+        levels = re.findall(r'<requestedExecutionLevel\s+level="([^"]*)"', manifest(pe()))
+        self.assertEqual(levels, ["asInvoker"])
+        self.assertRegex(manifest(pe()), r'uiAccess="false"')
+
     def test_dpi_common_controls_and_windows_10(self):
-        image = pe()
-        manifests = [entry for entry in image.DIRECTORY_ENTRY_RESOURCE.entries
-                     if entry.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]]
-        self.assertEqual(len(manifests), 1, "no manifest resource")
-        leaf = manifests[0].directory.entries[0]
-        self.assertEqual(leaf.id, 1, "the process manifest has id 1")
-        data = leaf.directory.entries[0].data.struct
-        text = image.get_data(data.OffsetToData, data.Size).decode("utf-8")
+        text = manifest(pe())
         self.assertIn("<dpiAwareness", text)
         self.assertIn("PerMonitorV2", text)
         self.assertRegex(text, r'name="Microsoft\.Windows\.Common-Controls"\s+version="6\.0\.0\.0"')
@@ -103,12 +123,17 @@ class Icon(unittest.TestCase):
             listing = subprocess.run(["icotool", "-l", ico], check=True, capture_output=True, text=True).stdout
         entries = [dict(re.findall(r"--([a-z-]+)=(\d+)", line)) for line in listing.splitlines()]
         sizes = sorted(int(entry["width"]) for entry in entries)
-        self.assertEqual(sizes, [16, 32, 48, 256])
+        # Every size Explorer, the taskbar and the Start menu show at 100 to 250 %.
+        self.assertEqual(sizes, [16, 20, 24, 32, 40, 48, 64, 256])
         for entry in entries:
             self.assertEqual(entry["width"], entry["height"])
-            if int(entry["width"]) <= 32:
+            # 16 and 32 are pixel art drawn in the 16 VGA colours, crisp at every depth; the
+            # sizes between are drawn from the drawing, in true colour with alpha.
+            if entry["width"] in ("16", "32"):
                 self.assertEqual((entry["bit-depth"], entry.get("palette-size")), ("4", "16"),
-                                 f"the {entry['width']} px image is not the 16-colour one")
+                                 f"the {entry['width']} px image is not the pixel art")
+            else:
+                self.assertIn(entry["bit-depth"], ("8", "32"), f"the {entry['width']} px image is not true colour")
 
 
 if __name__ == "__main__":

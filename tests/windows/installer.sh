@@ -2,14 +2,24 @@
 # The installer and its uninstaller under Wine, used as a Windows user would in one of the
 # situations below, each in a Wine prefix of its own:
 #   silent      installed silently for all users, started from its one Start-menu entry,
-#               removed silently: the files, the entry Settings reads, the installer's and
-#               the uninstaller's version records, nothing left
-#   per-user    the same for the current user alone (/CurrentUser), in the user's hive
+#               removed silently by the read-me's Uninstall.exe /S: the files, the entry
+#               Settings reads, the installer's and the uninstaller's version records,
+#               nothing left once the uninstaller has returned
+#   per-user    the same for the current user alone (/CurrentUser), in the user's hive, removed
+#               by the entry's QuietUninstallString
+#   folder      /D= for each kind, silently and as the folder page's default
+#   other-kind  over an install of the other kind: named, refused silently, replaced with
+#               /ReplaceOther, which leaves one install, one entry and one Start-menu entry
+#   stopped     a first install and a reinstall killed at several points: whenever an entry
+#               says Tunewell is installed, its program starts, and whatever is left can be
+#               removed or installed over
+#   windows-7   refused on Windows 7, which Qt 6 does not support
 #   pages       installed page by page with the keyboard, started from the Finish page, then
 #               reinstalled the same way: one entry, one shortcut, nothing left over
 #   cancel      over an installed copy, cancelled at each page: the copy left whole
-#   running     over a running copy and uninstalled while it runs, silently and page by page:
-#               refused, the copy whole; Retry once it is closed goes on
+#   running     over a running copy and uninstalled while it runs, silently (by the entry's
+#               command and the read-me's) and page by page: refused with 2, the copy whole;
+#               Retry once it is closed goes on
 #   upgrade     over 2.04.0001 as the earlier installers left it (a Start-menu folder, keys
 #               of their own), page by page: only the new layout is left, and it is removable
 #   downgrade   over a later 2.04.0003: refused silently and on No, done on Yes
@@ -77,8 +87,8 @@ value() {
 expect_installed() {
     local mode=$1 want=${2:-$version} folder menu hive windows_folder
     folder=folder_$mode menu=menu_$mode hive=hive_$mode
-    folder=${!folder} menu=${!menu} hive=${!hive}
-    for file in tunewell.exe Uninstall.exe README.txt LICENSE.txt licenses/Qt/LGPL-3.0-only.txt \
+    folder=${3:-${!folder}} menu=${!menu} hive=${!hive}
+    for file in tunewell.exe Uninstall.exe Uninstall.dat README.txt LICENSE.txt licenses/Qt/LGPL-3.0-only.txt \
         "licenses/Liberation Sans.txt" licenses/MinGW-w64.txt "licenses/GCC runtime.txt"; do
         [ -f "$folder/$file" ] || e2e_fail "the install ($mode) lacks $file"
     done
@@ -111,23 +121,33 @@ expect_installed() {
     e2e_log "installed ($mode): Tunewell $want in $windows_folder"
 }
 
-# Removes the install in MODE as Settings does, by its uninstall entry's quiet command, and
-# wants nothing of it left. The uninstaller hands over to a copy of itself and returns at once.
-uninstall_silently() {
-    local mode=$1 folder menu hive command
-    folder=folder_$mode menu=menu_$mode hive=hive_$mode
-    folder=${!folder} menu=${!menu} hive=${!hive}
-    command=$(value "$hive" QuietUninstallString)
+# entry_command HIVE NAME: the uninstall entry's UninstallString or QuietUninstallString, run.
+entry_command() {
+    local command
+    command=$(value "$1" "$2")
     command=${command#REG_SZ }
-    eval "wine_run $(sed 's/\\/\\\\/g' <<<"$command")" || e2e_fail "the silent uninstall failed (status $?)"
-    left() {
-        [ -e "$folder" ] && echo "$folder: $(ls -R "$folder")"
-        [ -e "$menu/Tunewell.lnk" ] && echo "the Start-menu entry"
-        absent "$hive\\$entry_key" || echo "the uninstall entry"
-        return 0
-    }
-    nothing_left() { [ -z "$(left)" ]; }
-    wait_until 30 nothing_left || e2e_fail "left 30 s after the uninstall: $(left)"
+    [ -n "$command" ] || e2e_fail "the entry in $1 has no $2"
+    eval "wine_run $(sed 's/\\/\\\\/g' <<<"$command")"
+}
+
+# Removes the install in MODE silently, by the entry's QuietUninstallString (as Settings and
+# deployment tools do) or by the read-me's "Uninstall.exe /S" (--readme), and wants it gone
+# by the time the uninstaller returns 0: nothing is left to wait for.
+uninstall_silently() {
+    local mode=$1 folder menu hive status=0
+    folder=folder_$mode menu=menu_$mode hive=hive_$mode
+    folder=${3:-${!folder}} menu=${!menu} hive=${!hive}
+    if [ "${2-}" = --readme ]; then
+        wine_run "$folder/Uninstall.exe" /S || status=$?
+    else
+        entry_command "$hive" QuietUninstallString || status=$?
+    fi
+    [ "$status" -eq 0 ] || e2e_fail "the silent uninstall ended with status $status, not 0"
+    local left=
+    [ ! -e "$folder" ] || left+="$folder: $(ls -R "$folder"); "
+    [ ! -e "$menu/Tunewell.lnk" ] || left+="the Start-menu entry; "
+    absent "$hive\\$entry_key" || left+="the uninstall entry"
+    [ -z "$left" ] || e2e_fail "left when the uninstaller had returned: $left"
     e2e_log "uninstalled ($mode)"
 }
 
@@ -161,19 +181,12 @@ wizard= wizard_pid=
 corner() { x import -window "$wizard" -crop 1x1+8+20 -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' || true; }
 drawn() { local colour; colour=$(corner); [ -n "$colour" ] && [ "$colour" != "#000000" ]; }
 picture_page() { local colour; colour=$(corner); [ -n "$colour" ] && [ "$colour" != "#000000" ] && [ "$colour" != "#FFFFFF" ]; }
-# start_wizard [--handed-over] PROGRAM [ARGS...]: --handed-over for an uninstaller, which
-# starts a copy of itself and ends at once, so that the copy's window is waited for.
+# start_wizard PROGRAM [ARGS...]: the installer, or Uninstall.exe, which waits for the
+# uninstaller whose wizard it shows.
 start_wizard() {
-    local handed_over=false
-    [ "$1" != --handed-over ] || { handed_over=true; shift; }
     wine_in "$@" >"$e2e_work/wizard.log" 2>&1 &
     wizard_pid=$!
     e2e_pids+=("$wizard_pid")
-    if "$handed_over"; then
-        wait_until 30 e2e_gone "$wizard_pid" || e2e_fail "the uninstaller did not hand over to its copy"
-        wizard_pid=$(prefix_processes '~nsu[^\]*\.tmp' | head -n 1)
-        [ -n "$wizard_pid" ] || e2e_fail "no copy of the uninstaller runs"
-    fi
     find_wizard() { wizard=$(x xdotool search --onlyvisible --name '^Tunewell( Setup| Uninstall)' 2>/dev/null | head -n 1 || true); [ -n "$wizard" ]; }
     local status=0
     wait_until --while "$wizard_pid" 30 find_wizard || status=$?
@@ -199,14 +212,12 @@ answer_box() {
     box_gone() { ! x xdotool search --onlyvisible --name '^Tunewell' 2>/dev/null | grep -qx "$box"; }
     wait_until 10 box_gone || e2e_fail "the message box stayed: $1"
 }
-# wizard_ends STATUS: the wizard's process ends with that exit status ("-": an uninstaller's
-# copy, not this shell's child, whose status cannot be read).
+# wizard_ends STATUS: the wizard's process ends with that exit status.
 wizard_ends() {
     wait_until 60 e2e_gone "$wizard_pid" || {
         [ -z "${TUNEWELL_WINDOWS_SHOT-}" ] || x import -window root "$TUNEWELL_WINDOWS_SHOT"
         e2e_fail "the wizard is still open"
     }
-    [ "$1" != - ] || return 0
     local status=0
     wait "$wizard_pid" || status=$?
     [ "$status" -eq "$1" ] || e2e_fail "the wizard ended with status $status, not $1"
@@ -240,7 +251,7 @@ silent)
         e2e_fail "the installer's or the uninstaller's record is not as Explorer should show it"
     start_program
     close_program
-    uninstall_silently AllUsers
+    uninstall_silently AllUsers --readme
     same_as "$e2e_work/empty" "left after the uninstall"
     ;;
 per-user)
@@ -259,14 +270,15 @@ pages)
     # Again, the same version: a reinstall in place.
     install_by_keys
     expect_installed AllUsers
-    [ "$(ls "$folder_AllUsers")" = "$(printf '%s\n' LICENSE.txt README.txt Uninstall.exe licenses tunewell.exe)" ] ||
+    [ "$(ls "$folder_AllUsers")" = "$(printf '%s\n' LICENSE.txt README.txt Uninstall.dat Uninstall.exe licenses tunewell.exe)" ] ||
         e2e_fail "the reinstall left other files: $(ls "$folder_AllUsers")"
-    # The uninstaller's pages: Uninstall, then Finish.
-    start_wizard --handed-over "$folder_AllUsers/Uninstall.exe"
+    # The uninstaller's pages, started as Settings starts it: Uninstall, then Finish.
+    command=$(value HKLM UninstallString)
+    eval "start_wizard $(sed 's/\\/\\\\/g' <<<"${command#REG_SZ }")"
     keys Return
     finish_page
     keys Return
-    wizard_ends -
+    wizard_ends 0
     same_as "$e2e_work/empty" "left after the uninstall"
     ;;
 cancel)
@@ -288,9 +300,11 @@ running)
     snapshot >"$e2e_work/installed"
     silently 2 "$e2e_work/setup.exe"
     same_as "$e2e_work/installed" "a silent install over the running program changed it"
-    # _?= runs the uninstaller where it is, not from a copy, so that its status is seen; NSIS
-    # reads it only unquoted, so the folder goes by its short name.
-    silently 2 "$folder_AllUsers/Uninstall.exe" "_?=$(wine_run winepath -s "$folder_AllUsers" | tr -d '\r')"
+    status=0
+    entry_command HKLM QuietUninstallString || status=$?
+    [ "$status" -eq 2 ] || e2e_fail "the entry's silent uninstall of the running program ended with $status, not 2"
+    same_as "$e2e_work/installed" "the entry's silent uninstall of the running program changed it"
+    silently 2 "$folder_AllUsers/Uninstall.exe"
     same_as "$e2e_work/installed" "a silent uninstall of the running program changed it"
     # Page by page: Cancel in the question leaves it whole; Retry once it is closed goes on.
     start_wizard "$e2e_work/setup.exe"
@@ -334,11 +348,148 @@ downgrade)
     start_wizard "$e2e_work/setup.exe"
     keys Return Return
     answer_box "the question whether to replace the newer version" y
+    # Back and Next again: asked once (a second box would take Return as its No and quit).
+    keys alt+b Return
     keys Return
     finish_page
     keys space Return
     wizard_ends 0
     expect_installed AllUsers
+    ;;
+folder)
+    # Both kinds in a folder of the administrator's choosing, removed by their own entries.
+    for mode in AllUsers CurrentUser; do
+        # Wine quotes an argument with a space, which NSIS does not read in /D=; Windows users
+        # write it unquoted.
+        silently 0 "$e2e_work/setup.exe" /$mode "/D=C:\Tools\Tunewell$mode"
+        given="$drive_c/Tools/Tunewell$mode"
+        expect_installed $mode "$version" "$given"
+        [ ! -e "${folder_AllUsers}" ] && [ ! -e "${folder_CurrentUser}" ] || e2e_fail "/D= ($mode) wrote the default folder too"
+        uninstall_silently $mode "" "$given"
+    done
+    # The folder page shows /D= as its default: Install on it installs there.
+    start_wizard "$e2e_work/setup.exe" "/D=C:\Tools\Paged"
+    keys Return Return Return
+    finish_page
+    keys space Return
+    wizard_ends 0
+    expect_installed AllUsers "$version" "$drive_c/Tools/Paged"
+    # Over that install, /D= elsewhere is refused, not ignored.
+    snapshot >"$e2e_work/installed"
+    silently 2 "$e2e_work/setup.exe" "/D=C:\\Tools\\Elsewhere"
+    same_as "$e2e_work/installed" "a /D= away from the installed folder changed the install"
+    uninstall_silently AllUsers "" "$drive_c/Tools/Paged"
+    same_as "$e2e_work/empty" "left after the uninstalls"
+    ;;
+other-kind)
+    silently 0 "$e2e_work/setup.exe" /AllUsers
+    snapshot >"$e2e_work/installed"
+    # Silently, the other kind is refused unless /ReplaceOther says to replace it.
+    silently 2 "$e2e_work/setup.exe" /CurrentUser
+    same_as "$e2e_work/installed" "a per-user install over a per-machine one, not asked to replace it, changed it"
+    # Page by page: choosing "Only for me" names the install for everyone; No stays on the page.
+    start_wizard "$e2e_work/setup.exe"
+    keys Return Down Return
+    answer_box "the question whether to replace the install for everyone" n
+    keys Escape
+    answer_box "the question whether to quit" Return
+    wizard_ends 1
+    same_as "$e2e_work/installed" "a per-user install over a per-machine one, declined, changed it"
+    silently 0 "$e2e_work/setup.exe" /CurrentUser /ReplaceOther
+    expect_installed CurrentUser
+    absent "HKLM\\$entry_key" || e2e_fail "the replaced install's entry is left"
+    [ ! -e "$folder_AllUsers" ] || e2e_fail "the replaced install's folder is left: $(ls -R "$folder_AllUsers")"
+    [ ! -e "$menu_AllUsers/Tunewell.lnk" ] || e2e_fail "the replaced install's Start-menu entry is left"
+    # And back, on Yes in the question.
+    start_wizard "$e2e_work/setup.exe"
+    keys Return Up Return
+    answer_box "the question whether to replace the install for you alone" y
+    keys Return
+    finish_page
+    keys space Return
+    wizard_ends 0
+    expect_installed AllUsers
+    absent "HKCU\\$entry_key" || e2e_fail "the replaced per-user install's entry is left"
+    [ ! -e "$folder_CurrentUser" ] || e2e_fail "the replaced per-user install's folder is left"
+    uninstall_silently AllUsers
+    same_as "$e2e_work/empty" "left after the uninstall"
+    ;;
+stopped)
+    # The installer's own process, killed as a power cut would stop it, at a point that a
+    # condition marks: its staging folder made, the new program being written, the new
+    # program moved into place, or a number of milliseconds into its work.
+    stage="$folder_AllUsers/~setup.tmp"
+    setup_process() { prefix_processes 'setup\.exe'; }
+    kill_install() {
+        local runner deadline
+        wine_in "$e2e_work/setup.exe" /S >>"$e2e_work/stopped.log" 2>&1 &
+        runner=$!
+        # Not "pid": wait_until has a local of that name.
+        found_setup() { setup_pid=$(setup_process | head -n 1); [ -n "$setup_pid" ]; }
+        wait_until --while "$runner" 30 found_setup || e2e_fail "the installer did not start"
+        started_at=${EPOCHREALTIME//[!0-9]/}
+        before=$(stat -c '%i %s %Y' "$folder_AllUsers/tunewell.exe" 2>/dev/null || true)
+        # Checked as often as the shell can: the install takes well under a second.
+        deadline=$((${EPOCHREALTIME//[!0-9]/} + 30000000))
+        until "$@"; do
+            kill -0 "$setup_pid" 2>/dev/null || break
+            ((${EPOCHREALTIME//[!0-9]/} < deadline)) || e2e_fail "the installer never reached the point: $*"
+        done
+        kill -KILL "$setup_pid" 2>/dev/null || true
+        wait "$runner" 2>/dev/null || true
+        wait_until 20 e2e_gone "$setup_pid" || e2e_fail "the killed installer still runs: $(ps -o pid,ppid,stat,args -p "$setup_pid" | tail -n 1)"
+    }
+    stage_made() { [ -d "$stage" ]; }
+    program_staged() { [ -s "$stage/tunewell.exe" ]; }
+    staged_seen=
+    program_moved() {
+        [ ! -s "$stage/tunewell.exe" ] || staged_seen=1
+        [ -n "$staged_seen" ] && [ ! -e "$stage/tunewell.exe" ]
+    }
+    # The program in the folder written or replaced, however the installer does it.
+    program_replaced() {
+        local now
+        now=$(stat -c '%i %s %Y' "$folder_AllUsers/tunewell.exe" 2>/dev/null) && [ "$now" != "$before" ]
+    }
+    ms_into_work() { ((${EPOCHREALTIME//[!0-9]/} - started_at >= $1 * 1000)); }
+    # Whenever an entry says it is installed, the program it names starts.
+    entry_true() {
+        local where
+        where=$(value HKLM InstallLocation)
+        [ -n "$where" ] || return 0
+        wine_in --within 30 "${where#REG_SZ }\tunewell.exe" --version >"$e2e_work/version.out" 2>>"$e2e_work/stopped.log" ||
+            e2e_fail "$1: the entry names ${where#REG_SZ }, whose program does not start (status $?)"
+        [ "$(tr -d '\r' <"$e2e_work/version.out")" = "Tunewell $version" ] ||
+            e2e_fail "$1: the installed program printed $(cat "$e2e_work/version.out")"
+    }
+    points=("stage_made" "program_staged" "program_moved" "program_replaced" "ms_into_work 300" "ms_into_work 500")
+    for point in "${points[@]}"; do
+        # A first install, stopped: removable by what it left, or installed over.
+        staged_seen=
+        kill_install $point
+        entry_true "a first install stopped at $point"
+        if [ -f "$folder_AllUsers/Uninstall.exe" ] && [ -z "$(value HKLM DisplayName)" ]; then
+            silently 0 "$folder_AllUsers/Uninstall.exe"
+            same_as "$e2e_work/empty" "a first install stopped at $point, then uninstalled"
+        fi
+        silently 0 "$e2e_work/setup.exe"
+        expect_installed AllUsers
+        # A reinstall, stopped: the install it went over still starts.
+        staged_seen=
+        kill_install $point
+        entry_true "a reinstall stopped at $point"
+        silently 0 "$e2e_work/setup.exe"
+        expect_installed AllUsers
+        uninstall_silently AllUsers
+        same_as "$e2e_work/empty" "stopped at $point, installed again and removed, something is left"
+        e2e_log "stopped at $point: whole"
+    done
+    ;;
+windows-7)
+    wine_run reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win7 /f >/dev/null ||
+        e2e_fail "cannot make the test prefix Windows 7"
+    silently 2 "$e2e_work/setup.exe"
+    same_as "$e2e_work/empty" "installed on Windows 7"
     ;;
 dpi-192)
     # At 200 %, the wizard is laid out twice as large (497 x 333 at 96 dpi), not stretched by

@@ -44,7 +44,7 @@ expect() {
 
 build -DTUNEWELL_TEST_VERSION=2.04.0002
 expect "manifest: False" "the first build"
-expect "icons: 4" "the first build"
+expect "icons: $(icotool -l "$scratch/inputs/tunewell.ico" | wc -l)" "the first build"
 
 sed -i 's|<description>|<!-- tunewell-test-marker --><description>|' "$scratch/inputs/tunewell.manifest.in"
 cmake --build "$scratch/build" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log" >&2; fail "cannot rebuild"; }

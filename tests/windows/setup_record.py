@@ -13,7 +13,7 @@ import unittest
 
 import pefile
 
-from exe_record import numbers, version_record, windows_numbers
+from exe_record import manifest, numbers, version_record, windows_numbers
 
 INSTALLER, UNINSTALLER, VERSION, ICO = sys.argv[1:5]
 
@@ -27,18 +27,29 @@ def icon_sizes(path):
 
 class Records(unittest.TestCase):
     def test_each_file_names_the_product_version_and_maker(self):
-        for path in (INSTALLER, UNINSTALLER):
+        for path, what in ((INSTALLER, "Setup"), (UNINSTALLER, "Uninstall")):
             with self.subTest(file=os.path.basename(path)):
                 fixed, language, strings = version_record(pefile.PE(path))
                 self.assertEqual(language, "040904B0")
                 self.assertEqual(numbers(fixed), [windows_numbers(VERSION)] * 2)
+                self.assertEqual(fixed.FileType, 1, "the file type is not VFT_APP")
                 for name, value in (("ProductName", "Tunewell"), ("ProductVersion", VERSION),
                                     ("FileVersion", VERSION), ("CompanyName", "The Tunewell project")):
                     self.assertEqual(strings.get(name), value, name)
-                self.assertIn(f"Tunewell {VERSION} Setup", strings.get("FileDescription", ""))
+                self.assertIn(f"Tunewell {VERSION} {what}", strings.get("FileDescription", ""))
                 self.assertRegex(strings.get("LegalCopyright", ""), r"^Copyright \(C\) \d{4} The Tunewell project$")
-                # One record for both files: no file name of one of them.
-                self.assertNotIn("OriginalFilename", strings)
+        # The installer is renamed by whoever downloads it: its record names no file.
+        self.assertNotIn("OriginalFilename", version_record(pefile.PE(INSTALLER))[2])
+        self.assertEqual(version_record(pefile.PE(UNINSTALLER))[2].get("OriginalFilename"), "Uninstall.exe")
+
+    def test_neither_asks_for_administrator_rights(self):
+        # Each asks Windows for them itself, for an install for all users alone; a manifest
+        # asking for them would prompt for a per-user install too. Wine never prompts, so only
+        # the manifests show it.
+        for path in (INSTALLER, UNINSTALLER):
+            with self.subTest(file=os.path.basename(path)):
+                text = manifest(pefile.PE(path))
+                self.assertEqual(re.findall(r'<requestedExecutionLevel\s+level="([^"]*)"', text), ["asInvoker"])
 
     def test_each_file_shows_the_programs_icon(self):
         for path in (INSTALLER, UNINSTALLER):

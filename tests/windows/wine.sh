@@ -19,12 +19,15 @@ trap 'report_unexpected_failure $LINENO' ERR
 # How long a STATE_DIR's wineserver waits for the next program before it ends, and the rest with it.
 linger=30
 
-export WINEARCH=win64 WINEDEBUG=-all
+# TUNEWELL_WINEDEBUG: Wine's own traces, for a test that reads them (+file: the files opened).
+export WINEARCH=win64 WINEDEBUG=${TUNEWELL_WINEDEBUG:--all}
 # No prompts for Wine's .NET and browser engines, which nothing here uses.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# Windows draws text with ClearType by default; Wine's default is no smoothing at all.
+# Windows draws text with ClearType by default; Wine's default is no smoothing at all. Wine 8
+# calls itself Windows 7, which Tunewell does not support: it stands in for Windows 10 here.
 settings=(
+    'HKCU\Software\Wine|Version|REG_SZ|win10'
     'HKCU\Control Panel\Desktop|FontSmoothing|REG_SZ|2'
     'HKCU\Control Panel\Desktop|FontSmoothingType|REG_DWORD|2'
     'HKCU\Control Panel\Desktop|FontSmoothingOrientation|REG_DWORD|1'
@@ -33,6 +36,14 @@ key="$(printf '%s\n' "$(wine --version)" "${settings[@]}" | sha256sum | cut -c1-
 template="${XDG_CACHE_HOME:-$HOME/.cache}/tunewell/wine-prefix-$key"
 
 die() { echo "wine.sh: $*" >&2; exit 1; }
+
+# Debian's wineserver makes the folder of its socket in TMPDIR (else /tmp) and writes its name
+# into the prefix (the file "wineserver"), and leaves it there: each prefix gets a TMPDIR
+# inside its own folder, which goes with it, and no copy takes the template's name.
+private_tmp() {
+    export TMPDIR="$1"
+    mkdir -p "$TMPDIR"
+}
 
 # Makes the template once; whoever comes meanwhile waits for it.
 ensure_template() {
@@ -46,6 +57,7 @@ ensure_template() {
         xvfb_start "$work" 1024x768x24 || die "no X server to make the Wine prefix on"
         (
             export WINEPREFIX="$work/prefix" DISPLAY="$xvfb_display"
+            private_tmp "$work/tmp"
             wineboot -i </dev/null >"$work/wineboot.log" 2>&1
             for setting in "${settings[@]}"; do
                 IFS='|' read -r key name type data <<<"$setting"
@@ -55,6 +67,7 @@ ensure_template() {
             timeout 60 wineserver -w
         ) || { xvfb_stop; cat "$work/wineboot.log" >&2; die "could not make a Wine prefix"; }
         xvfb_stop
+        rm -rf "$work/tmp" "$work/prefix/wineserver"
         touch "$work/ready"
         mv "$work" "$template"
     fi
@@ -68,10 +81,11 @@ copy_prefix() {
     if ! cp -al "$template/prefix" "$1" 2>/dev/null; then
         rm -rf "$1"
         cp -a "$template/prefix" "$1"
-        return
+    else
+        (cd "$template/prefix" && find . -path ./drive_c/windows/system32 -prune -o -type f -print) |
+            while IFS= read -r file; do cp -p --remove-destination "$template/prefix/$file" "$1/$file"; done
     fi
-    (cd "$template/prefix" && find . -path ./drive_c/windows/system32 -prune -o -type f -print) |
-        while IFS= read -r file; do cp -p --remove-destination "$template/prefix/$file" "$1/$file"; done
+    rm -f "$1/wineserver"  # in a template made before private_tmp
 }
 
 pass_qt_variables() {
@@ -91,6 +105,7 @@ if [ "${1-}" = --isolated ]; then
     # Beside the template, so that the copy can link to it.
     scratch="$(mktemp -d "$(dirname "$template")/run-XXXXXX")"
     export WINEPREFIX="$scratch/prefix"
+    private_tmp "$scratch/tmp"
     cleanup() {
         timeout 20 wineserver -k 2>/dev/null || true
         timeout 20 wineserver -w 2>/dev/null || true
@@ -111,6 +126,7 @@ fi
 state="$(mkdir -p "$1" && cd "$1" && pwd)"
 shift
 export WINEPREFIX="$state/prefix"
+private_tmp "$state/tmp"
 
 if [ "${1-}" = --stop ]; then
     supervisor="$(cat "$state/supervisor.pid" 2>/dev/null || true)"
@@ -141,7 +157,7 @@ if [ "${1-}" = --supervise ]; then
     wineserver -k 2>/dev/null || true
     wineserver -w
     xvfb_stop
-    rm -rf "$state/prefix" "$state/display" "$state/supervisor.pid"
+    rm -rf "$state/prefix" "$state/tmp" "$state/display" "$state/supervisor.pid"
     exit 0
 fi
 

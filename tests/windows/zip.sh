@@ -31,6 +31,9 @@ while IFS= read -r text; do
     [ "$(grep -c $'\r$' "$scratch/$folder/$text")" -eq "$(wc -l <"$scratch/$folder/$text")" ] ||
         fail "$text has lines without CR LF"
 done < <(grep '\.txt$' <<<"$expected")
+# Lines that Notepad shows whole in a window of half a screen.
+long=$(tr -d '\r' <"$scratch/$folder/README.txt" | awk 'length > 92 { print NR ": " length " characters" }')
+[ -z "$long" ] || fail "README.txt has long lines: $long"
 # US English, like the program.
 ! grep -n -i -E 'carburett|licence|colour' "$scratch/$folder/README.txt" || fail "README.txt is not in US English"
 source_zip=$(grep -o 'tunewell-[0-9.]*-source\.zip' "$scratch/$folder/README.txt") || fail "README.txt names no source archive"
