@@ -5,6 +5,7 @@
 # e2e_init, e2e_start_xvfb, e2e_base_env and e2e_start_session_bus done; then orca_start.
 #
 #   orca_start PYTHON          speech, openbox and Orca; waits for its greeting
+#   orca_launch PYTHON         the same without the wait (orca_pid, orca_log are then set)
 #   spoken, spoken_count       what Orca has said so far, one utterance a line
 #   heard_after MARK WANT WHAT [SECONDS]   waits for WANT said after line MARK; sets heard
 #   press KEY WANT [ONCE...]   presses KEY, waits for WANT; each ONCE said exactly once
@@ -14,6 +15,11 @@ orca_start_seconds=60 orca_speech_seconds=20 orca_quiet_seconds=1
 orca_watch="" orca_watch_name=""
 
 orca_start() {
+    orca_launch "$1"
+    heard_after 0 '^Screen reader on' "Orca's start" "$orca_start_seconds"
+}
+
+orca_launch() {
     local python=$1 tool status=0
     for tool in orca openbox speech-dispatcher xdotool; do
         command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (./scripts/test installs the test packages)"
@@ -42,7 +48,6 @@ orca_start() {
         >"$e2e_work/orca.log" 2>&1 &
     orca_pid=$!
     e2e_pids+=("-$orca_pid")
-    heard_after 0 '^Screen reader on' "Orca's start" "$orca_start_seconds"
 }
 
 # Fails the test once PID, WHO, has ended, with its exit status (128 + N: killed by signal N).
