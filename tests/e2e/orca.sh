@@ -59,9 +59,20 @@ orca_fail_if_ended() {
 }
 
 # What Orca has spoken so far, one utterance a line, without its echo of the keys pressed
-# (which ends in a space, as "tab ").
+# (which ends in a space, as "tab "). An utterance of several lines (the result's breakdown)
+# comes as one, its line breaks written \n: Orca's log indents each line after the first by
+# 18 spaces and ends the last with the voice it spoke in.
 spoken() {
-    sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\\(.*\\)'[ ]*\\[\\?{.*}\\]\\?$/\\1/p" "$orca_log" 2>/dev/null | grep -v ' $' || true
+    awk -v end="'[ ]*[[]?[{].*[}][]]?$" '
+        function ended() {
+            if (!match(said, end)) return 0
+            said = substr(said, 1, RSTART - 1)
+            if (said !~ / $/) print said
+            return 1
+        }
+        open { said = said "\\n" substr($0, 19); open = !ended(); next }
+        /^[0-9:.]* - SPEECH OUTPUT: \047/ { said = $0; sub(/^[0-9:.]* - SPEECH OUTPUT: \047/, "", said); open = !ended() }
+    ' "$orca_log" 2>/dev/null || true
 }
 spoken_count() { spoken | wc -l; }
 
@@ -96,7 +107,7 @@ press() {
     said=$heard
     e2e_log "$key: $(paste -sd '|' <<<"$said")"
     for once in "$@"; do
-        times=$(grep -oF -- "$once" <<<"$said" | wc -l)
+        times=$({ grep -oF -- "$once" <<<"$said" || true; } | wc -l)
         [ "$times" -eq 1 ] || e2e_fail "after $key Orca said '$once' $times times: $(paste -sd '|' <<<"$said")"
     done
     last_said=$said
