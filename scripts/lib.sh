@@ -152,10 +152,15 @@ need_root() {
 # Installs the packages of the sets named that are missing, at once, so that a script asks for
 # root once, at its start; says nothing when none are missing.
 ensure_packages() {
-    local sets=("$@") wanted missing=() package status
+    local sets=("$@") wanted missing=() package status provided
     [ "${#sets[@]}" -gt 0 ] || die "ensure_packages: no package set named"
     wanted="$(package_set "${sets[@]}")" || exit 1
+    # A name that an installed package provides counts as installed: a nodejs from elsewhere
+    # provides npm, and conflicts with Debian's.
+    provided=" $(dpkg-query -W -f='${db:Status-Status} ${Provides}\n' 2>/dev/null | sed -n 's/^installed //p' |
+        tr ',' '\n' | sed 's/([^)]*)//g' | tr -s ' \n' ' ' || true) "
     for package in $(sort -u <<<"$wanted"); do
+        [[ "$provided" != *" $package "* ]] || continue
         status="$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)"
         [ "$status" = installed ] || missing+=("$package")
     done

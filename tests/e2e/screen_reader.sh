@@ -16,122 +16,21 @@
 #                   and its status (ctest wants that line)
 set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/orca.sh"
 
 [ $# -eq 3 ] || { echo "usage: $0 CASE TUNEWELL PYTHON" >&2; exit 2; }
 case_name=$1 tunewell=$2 python=$3
 # Each wait is bounded; under a loaded machine Orca and the program answer slowly, not never.
-start_seconds=60 speech_seconds=20 quiet_seconds=1
-
-for tool in orca openbox speech-dispatcher xdotool; do
-    command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (./scripts/test installs the test packages)"
-done
+start_seconds=$orca_start_seconds
 
 e2e_init
 e2e_start_xvfb
 e2e_base_env
 e2e_start_session_bus
-e2e_env+=(XDG_CONFIG_HOME="$e2e_work/home/.config" XDG_DATA_HOME="$e2e_work/home/.local/share"
-    XDG_CACHE_HOME="$e2e_work/home/.cache" GSETTINGS_BACKEND=memory)
-
-# Only the dummy module, into ALSA's null device: nothing is played, and no other synthesiser
-# or sound server of the machine is used.
-mkdir -p "$e2e_work/home/.config/speech-dispatcher"
-cat >"$e2e_work/home/.config/speech-dispatcher/speechd.conf" <<'EOF'
-AddModule "dummy" "sd_dummy" ""
-DefaultModule dummy
-AudioOutputMethod "alsa"
-AudioALSADevice "null"
-EOF
-mkdir -p "$e2e_work/speechd-logs"
-env -i "${e2e_env[@]}" setsid speech-dispatcher --run-single --timeout 0 \
-    --log-dir "$e2e_work/speechd-logs" >"$e2e_work/speechd.log" 2>&1 &
-speechd=$!
-e2e_pids+=("-$speechd")
-socket=$e2e_work/run/speech-dispatcher/speechd.sock
-status=0
-wait_until --while "$speechd" "$start_seconds" test -S "$socket" || status=$?
-[ "$status" -ne 2 ] || e2e_fail "speech-dispatcher exited while starting"
-[ "$status" -eq 0 ] || e2e_fail "speech-dispatcher opened no socket within $start_seconds s"
-
-env -i "${e2e_env[@]}" setsid openbox >"$e2e_work/openbox.log" 2>&1 &
-e2e_pids+=("-$!")
-
-# Orca of this test alone, beside any other on the machine (orca_private.py tells how).
-speech_log=$e2e_work/orca-debug.out
-env -i "${e2e_env[@]}" setsid "$python" "$(dirname "${BASH_SOURCE[0]}")/orca_private.py" "$speech_log" \
-    >"$e2e_work/orca.log" 2>&1 &
-orca=$!
-e2e_pids+=("-$orca")
-app=""
-
-# Fails the test once PID, WHO, has ended, with its exit status (128 + N: killed by signal N).
-fail_if_ended() {
-    local pid=$1 who=$2 status=0
-    e2e_running "$pid" && return 0
-    wait "$pid" 2>/dev/null || status=$?
-    e2e_fail "$who ended (status $status) while the test listened"
-}
-
-# What Orca has spoken so far, one utterance a line, without its echo of the keys pressed
-# (which ends in a space, as "tab "). An utterance of several lines (the result's breakdown)
-# comes as one, its line breaks written \n: Orca's log indents each line after the first by
-# 18 spaces and ends the last with the voice it spoke in.
-spoken() {
-    awk -v end="'[ ]*[[]?[{].*[}][]]?$" '
-        function ended() {
-            if (!match(said, end)) return 0
-            said = substr(said, 1, RSTART - 1)
-            if (said !~ / $/) print said
-            return 1
-        }
-        open { said = said "\\n" substr($0, 19); open = !ended(); next }
-        /^[0-9:.]* - SPEECH OUTPUT: \047/ { said = $0; sub(/^[0-9:.]* - SPEECH OUTPUT: \047/, "", said); open = !ended() }
-    ' "$speech_log" 2>/dev/null || true
-}
-spoken_count() { spoken | wc -l; }
-
-# Waits up to SECONDS (speech_seconds by default) until Orca has said a line matching the
-# regex WANT after line MARK, then until it has been quiet for a moment; sets heard to what it
-# said after MARK. Runs in this shell, not a subshell, so that an ended process's status can
-# be had.
-heard_after() {
-    local mark=$1 want=$2 what=$3 seconds=${4:-$speech_seconds} count last changed
-    heard=""
-    last=$(spoken_count)
-    changed=${EPOCHREALTIME//[!0-9]/}
-    # One look, run by wait_until in this shell: true once WANT has been said and nothing new
-    # for quiet_seconds since. Until the program is started, Orca alone is watched.
-    said_then_quiet() {
-        fail_if_ended "$orca" Orca
-        [ -z "$app" ] || fail_if_ended "$app" "the program"
-        heard=$(spoken | tail -n +"$((mark + 1))")
-        count=$(spoken_count)
-        [ "$count" -eq "$last" ] || { last=$count changed=${EPOCHREALTIME//[!0-9]/}; }
-        grep -Eq -- "$want" <<<"$heard" &&
-            ((${EPOCHREALTIME//[!0-9]/} - changed >= quiet_seconds * 1000000))
-    }
-    wait_until "$seconds" said_then_quiet && return 0
-    e2e_log "Orca said after $what:"
-    printf '    %s\n' "$heard" >&2
-    e2e_fail "Orca did not say /$want/ within $seconds s after $what"
-}
-
-# press KEY WANT [ONCE...]: presses KEY and wants Orca to say a line matching WANT, and each
-# ONCE text exactly once among all it said then.
-press() {
-    local key=$1 want=$2 mark said once times
-    shift 2
-    mark=$(spoken_count)
-    env -i "${e2e_env[@]}" timeout 10 xdotool key --clearmodifiers "$key" || e2e_fail "xdotool could not press $key"
-    heard_after "$mark" "$want" "$key"
-    said=$heard
-    e2e_log "$key: $(paste -sd '|' <<<"$said")"
-    for once in "$@"; do
-        times=$({ grep -oF -- "$once" <<<"$said" || true; } | wc -l)
-        [ "$times" -eq 1 ] || e2e_fail "after $key Orca said '$once' $times times: $(paste -sd '|' <<<"$said")"
-    done
-    last_said=$said
-}
+# Orca of this test alone, beside any other on the machine (tests/e2e/orca.sh tells how); its
+# greeting is waited for below, as the orca-ends case kills it while it starts.
+orca_launch "$python"
+speech_log=$orca_log orca=$orca_pid
 
 # value_once TEXT: Orca said the field's TEXT (plain or as selected) as one line only, after the
 # last press; Qt's selection on entering once made it say it twice.
@@ -179,12 +78,13 @@ heard_after 0 '^Screen reader on' "Orca's start" "$start_seconds"
 if [ "$case_name" = orca-ends ]; then
     # Killed as it greeted, it may have been heard first; its end is then the next thing.
     wait_until "$start_seconds" e2e_gone "$orca" || true
-    fail_if_ended "$orca" Orca
+    orca_fail_if_ended "$orca" Orca
     e2e_fail "Orca still runs $start_seconds s after it was killed"
 fi
 env -i "${e2e_env[@]}" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$tunewell" >"$e2e_work/tunewell.log" 2>&1 &
 app=$!
 e2e_pids+=("$app")
+orca_watch=$app orca_watch_name="the program"
 heard_after "$(spoken_count)" '^Calculate push button' "the window's start" "$start_seconds"
 
 result="Recommended Main Jet Size"

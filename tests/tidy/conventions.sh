@@ -23,7 +23,7 @@ breach() {
 mapfile -t cpp < <(tree_files '*.cpp' '*.h')
 mapfile -t plain < <(tree_files 'rules/*' 'tests/rules/*' 'form/*' 'tests/form/*')
 mapfile -t layers < <(tree_files 'rules/*.cpp' 'rules/*.h' 'form/*.cpp' 'form/*.h' 'window/*.cpp' 'window/*.h' \
-    'app/*.cpp' 'app/*.h')
+    'web/*.cpp' 'app/*.cpp' 'app/*.h')
 mapfile -t everything < <(tree_files)
 
 # The rules and the form are plain C++, the web view builds them without Qt: no Qt header,
@@ -32,9 +32,9 @@ breach "rules/, form/ and their tests use no Qt" \
     "$(grep -nE '^\s*#\s*include\s*<[Qq]|\bQ[A-Z][a-z]\w*|\bQ_[A-Z]+\b|\bQt[0-9]*::' "${plain[@]}" || true)"
 
 # Each platform is a file of its own in app/, chosen by CMake.
-breach "no platform #if in rules/, form/ or window/" \
+breach "no platform #if in rules/, form/, window/ or web/" \
     "$(grep -nE '^\s*#\s*(if|ifdef|ifndef|elif)\b.*\b(_WIN32|_WIN64|WIN32|__MINGW(32|64)__|_MSC_VER|__linux__|__unix__|__APPLE__|__EMSCRIPTEN__|__ANDROID__|Q_OS_[A-Z0-9_]+)\b' \
-        $(tree_files 'rules/*' 'form/*' 'window/*') || true)"
+        $(tree_files 'rules/*' 'form/*' 'window/*' 'web/*') || true)"
 
 # A source's own header is its first include: for a platform's variant (platform_linux.cpp,
 # exit_deadline_none.cpp) the header it implements, the name before its last "_".

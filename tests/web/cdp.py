@@ -14,6 +14,10 @@ class Timeout(Exception):
     pass
 
 
+class BrowserGone(Exception):
+    """Chromium ended or closed its pipe; the message holds what it said on the way out."""
+
+
 def chromium_path():
     path = os.environ.get("TUNEWELL_CHROMIUM") or shutil.which("chromium")
     if not path:
@@ -66,10 +70,27 @@ class Browser:
             if ready:
                 chunk = os.read(self._from_browser, 1 << 20)
                 if not chunk:
-                    raise RuntimeError("Chromium closed its DevTools pipe (see %s/stderr.log)" % self.profile)
+                    raise BrowserGone(self.why_gone())
                 self._buffer += chunk
         message, self._buffer = self._buffer.split(b"\0", 1)
         return json.loads(message)
+
+    def why_gone(self):
+        """What Chromium wrote to stderr before it ended, for the test's own output: where it
+        cannot start (no sandbox for a normal user in a chroot, a missing library) it says why
+        there and nowhere else."""
+        try:
+            self.process.wait(timeout=5)
+            status = f"exit status {self.process.returncode}"
+        except subprocess.TimeoutExpired:
+            status = "still running"
+        try:
+            with open(os.path.join(self.profile, "stderr.log"), errors="replace") as log:
+                lines = [line.rstrip() for line in log if line.strip()]
+        except OSError:
+            lines = []
+        said = "\n    ".join(lines[-15:]) or "(nothing)"
+        return f"Chromium closed its DevTools pipe ({status}); it said:\n    {said}"
 
     def call(self, method, session=None, timeout=30, **params):
         self._next_id += 1

@@ -1,6 +1,10 @@
-"""Serves a folder on 127.0.0.1 at a free port, as a plain static host would."""
+"""Serves a folder on 127.0.0.1 at a free port, as a plain static host would.
+
+    serve.py FOLDER     serves until ended, having printed its address on a line
+"""
 
 import functools
+import sys
 import http.server
 import threading
 
@@ -40,3 +44,9 @@ class Server:
 
     def __exit__(self, *exc):
         self.stop()
+
+
+if __name__ == "__main__":
+    server = Server(sys.argv[1])
+    print(server.url, flush=True)
+    server.thread.join()
