@@ -58,6 +58,9 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// clang 14 (the fuzzer's and emscripten's compiler) does not yet deduce an aggregate's arguments.
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 FormOutcome Apply(CalculatorForm& form, const Event& event) {
     return std::visit(Overloaded{
