@@ -221,7 +221,10 @@ run_tests() {
     run_tests_work=$(mktemp -d "${TMPDIR:-/tmp}/tunewell-ctest-$preset.XXXXXX")
     previous=$(trap -p EXIT)
     trap 'rm -rf "$run_tests_work"' EXIT
-    mkdir "$run_tests_work/tmp"
+    # Open as /tmp is: a test that runs a program as another user (sway, as nobody, when the
+    # suite runs as root) gives it a folder in here, which that user must be able to reach.
+    chmod 711 "$run_tests_work"
+    mkdir -m 1777 "$run_tests_work/tmp"
     mkdir -m 700 "$run_tests_work/runtime"
     (cd "$project_root" && TMPDIR="$run_tests_work/tmp" XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$run_tests_work/runtime}" \
         ctest --preset "$preset" -j "$(nproc)" "$@") 2>&1 | tee "$log" || status=$?

@@ -12,7 +12,7 @@ source "$source_dir/scripts/lib.sh"
 source "$source_dir/tests/scripts/stubs.sh"
 # The real tools the scripts use, and nothing else of the machine's: no sudo unless a case
 # puts its stub there.
-stubs_init "$source_dir" bash sh env dirname basename sed sort tr grep cat mkdir tee nproc rm head tail wc ls mktemp
+stubs_init "$source_dir" bash sh env dirname basename sed sort tr grep cat mkdir tee nproc rm head tail wc ls mktemp chmod stat
 
 # A project of the scripts alone, with one web list beside the real ones, as the web build has.
 mkdir -p "$root/build/program/app"
@@ -157,6 +157,15 @@ env -i PATH="$stubs:$tools" HOME="$scratch" STUB_UID=0 STUB_MISSING="" TMPDIR="$
 grep -qF "tests of the default build left these in the temporary folder: wine-left" "$scratch/out" ||
     failed "it does not name what was left"
 [ -z "$(ls -A "$scratch/tmp-run")" ] || failed "the run's own folder is left: $(ls -A "$scratch/tmp-run")"
+
+# A test that runs a program as another user reaches the temporary folder, as it does /tmp.
+stub ctest '[ "$(stat -c %a "$TMPDIR")" = 1777 ] && [ "$(stat -c %a "${TMPDIR%/*}")" = 711 ] &&
+    echo "100% tests passed, 0 tests failed out of 1"'
+name="the temporary folder is open to the tests' other users"
+env -i PATH="$stubs:$tools" HOME="$scratch" STUB_UID=0 STUB_MISSING="" TMPDIR="$scratch/tmp-run" \
+    bash "$root/scripts/test" </dev/null >"$scratch/out" 2>&1 || true
+# Past both test runs, it goes on to the fuzzer, which these stubs do not have.
+! grep -qF "tests failed in the" "$scratch/out" || failed "the stand-in tests found their folder closed"
 stub ctest 'echo "100% tests passed, 0 tests failed out of 1"'
 
 # Arguments a script refuses before it installs or builds anything, each with what it wants.

@@ -9,7 +9,7 @@ source_dir=$1
 source "$source_dir/scripts/lib.sh"
 source "$source_dir/tests/scripts/stubs.sh"
 stubs_init "$source_dir" bash sh env dirname basename sed sort tr grep cat mkdir tee nproc rm head tail wc ls \
-    mktemp cut sha256sum cp mv flock
+    mktemp cut sha256sum cp mv flock chmod
 mkdir -p "$root/cmake" "$root/build/windows/package"
 cp "$source_dir/cmake/mingw-w64-x86_64.cmake" "$root/cmake/"
 : >"$root/build/windows/package/tunewell.zip"
