@@ -16,11 +16,21 @@ export TUNEWELL_EXIT_DEADLINE_LINE="tunewell: the exit bound ended the program"
 # process group of its own with "leader". Its parent goes with the test.
 helpers=$(cat <<'SH'
 make_zombie() {
-    local program=$e2e_work/$1 start=()
+    local program=$e2e_work/$1
     printf '#!/bin/sh\nexit 0\n' >"$program"
     chmod +x "$program"
-    [ "${2:-}" != leader ] || start=(setsid)
-    sh -c '"$@" & echo $! >"$0.pid"; exec tail -f /dev/null' "$program" "${start[@]}" "$program" >/dev/null &
+    # A parent that never waits: a shell may collect a child that ends before it execs.
+    /usr/bin/python3 -c '
+import os, signal, sys
+child = os.fork()
+if child == 0:
+    if sys.argv[2] == "leader":
+        os.setsid()
+    os.execv(sys.argv[1], [sys.argv[1]])
+with open(sys.argv[1] + ".pid", "w") as pid:
+    print(child, file=pid)
+signal.pause()
+' "$program" "${2:-}" >/dev/null &
     e2e_pids+=($!)
     wait_until 10 test -s "$program.pid"
     z=$(cat "$program.pid")
